@@ -22,7 +22,14 @@ add_compile_options(-ffp-contract=off)
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(LINKER:--gc-sections LINKER:--as-needed)
 
+# Relative relocations packed: the loader then reads a hundredth of what it reads otherwise, which was most of what a
+# small conversion touched of the program. mold 1.10 packs them without marking the program for the C library, which
+# then refuses to start it; GNU ld marks it. mold links the rest of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=bfd;LINKER:-z,pack-relative-relocs" TARN_PACKED_RELOCATIONS)
 find_program(MOLD_PROGRAM mold)
-if(MOLD_PROGRAM)
+if(TARN_PACKED_RELOCATIONS)
+    add_link_options(-fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+elseif(MOLD_PROGRAM)
     add_link_options(-fuse-ld=mold)
 endif()

@@ -10,6 +10,8 @@
 
 namespace tarn {
 
+std::string InternalTarnDesignData;
+
 struct TTarnApplicationProperties::TPendingFree {
     std::vector<TObserver<TTarnComponent>> Queue;
     /// Owns the queued components that have no other owner.

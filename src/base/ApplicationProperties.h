@@ -16,7 +16,7 @@ enum class TTarnApplicationMode { appRunning, appDesign, appSimulation, appSimul
 
 /// Only a visual editor changes these three: its mode, the URL prefix of its own data, and its request for a redraw.
 inline TTarnApplicationMode TarnApplicationMode = TTarnApplicationMode::appRunning;
-inline std::string InternalTarnDesignData;
+extern std::string InternalTarnDesignData;
 inline TSimpleNotifyEvent InternalTarnDesignInvalidate;
 
 inline bool TarnDesignMode()

@@ -16,6 +16,9 @@
 #include <utility>
 
 namespace tarn {
+
+std::string LogFileName;
+
 namespace {
 
 constexpr size_t MaxRecentTexts = 10;

@@ -17,7 +17,7 @@ class TOutputStream;
 enum class TLogTimePrefix { ltNone, ltTime, ltDateTime };
 
 /// When set before InitializeLog, the log goes to this file.
-inline std::string LogFileName;
+extern std::string LogFileName;
 /// A program that writes its results to standard output turns this off.
 inline bool LogEnableStandardOutput = true;
 inline TLogTimePrefix LogTimePrefix = TLogTimePrefix::ltNone;

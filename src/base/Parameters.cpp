@@ -4,6 +4,9 @@
 #include "base/text/Unicode.h"
 
 namespace tarn {
+
+TParameters Parameters;
+
 namespace {
 
 using enum TOptionArgument;

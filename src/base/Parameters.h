@@ -89,7 +89,7 @@ public:
 };
 
 /// This program's command line; `main` fills it.
-inline TParameters Parameters;
+extern TParameters Parameters;
 
 /// One entry of a help text, without a final line end: the description is broken into a column beside the name.
 std::string OptionDescription(std::string_view name, std::string_view description);

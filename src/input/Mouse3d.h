@@ -23,6 +23,6 @@ public:
 };
 
 /// Set by the layer that has a driver; without it there is no 3D mouse. It may raise.
-inline std::function<std::unique_ptr<T3DConnexionDevice>(std::string_view applicationName)> OnCreateMouse3d;
+extern std::function<std::unique_ptr<T3DConnexionDevice>(std::string_view applicationName)> OnCreateMouse3d;
 
 } // namespace tarn

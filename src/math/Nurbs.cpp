@@ -1,5 +1,11 @@
 #include "math/Nurbs.h"
 
+#include "base/Scalar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tarn {
 
 namespace {
@@ -29,6 +35,85 @@ double SampleFraction(size_t sample, size_t count)
 {
     return double(sample) / double(count - 1);
 }
+
+/// From this order on, a curve's samples that share a knot span take the span's points once, in the form of a Bezier
+/// curve: the basis at each sample would take the order squared, which grows past any bound with orders in the
+/// thousands. Below it each sample computes its basis, as exactly as it always has.
+constexpr size_t OrderOfSpanSampling = 16;
+/// A span of fewer samples computes the basis of each, which costs less than the span's points.
+constexpr size_t FewestSamplesOfASpan = 4;
+
+/// The curve over one knot span as a Bezier curve: its points in homogeneous coordinates, found by inserting each end
+/// of the span as a knot until it is one as many times as the degree. The knots around the span are in order, and
+/// the span has a length.
+class TBezierSpan {
+public:
+    TBezierSpan(std::span<const TVector3> points, std::span<const double> weight, std::span<const double> knot,
+                size_t span, size_t order)
+        : FDegree(order - 1), FStart(knot[span]), FEnd(knot[span + 1]), FPoints(order)
+    {
+        const size_t p = FDegree;
+        // The knots that the span's points depend on, and its points.
+        std::vector<double> local(knot.begin() + ptrdiff_t(span - p), knot.begin() + ptrdiff_t(span + p + 2));
+        for (size_t j = 0; j <= p; ++j) {
+            const size_t i = span - p + j;
+            FPoints[j] = Vector4Double(Vector3Double(points[i]), weight.empty() ? 1 : weight[i]);
+        }
+        std::vector<TVector4Double> inserted(order);
+        const auto insert = [&](double x, bool atStart) {
+            // Each point of the span becomes a blend of two, as the knot x splits their support.
+            for (size_t j = 1; j <= p; ++j) {
+                const double alpha = (x - local[j]) / (local[j + p] - local[j]);
+                inserted[atStart ? j - 1 : j] = FPoints[j] * alpha + FPoints[j - 1] * (1 - alpha);
+            }
+            if (atStart) {
+                inserted[p] = FPoints[p];
+                std::copy(local.begin() + 1, local.begin() + ptrdiff_t(p + 1), local.begin());
+                local[p] = x;
+            } else {
+                inserted[0] = FPoints[0];
+                std::copy_backward(local.begin() + ptrdiff_t(p + 1), local.end() - 1, local.end());
+                local[p + 1] = x;
+            }
+            std::swap(FPoints, inserted);
+        };
+        for (size_t times = p - size_t(std::count(local.begin() + 1, local.begin() + ptrdiff_t(p + 1), FStart));
+             times > 0; --times)
+            insert(FStart, true);
+        for (size_t times =
+                 p - size_t(std::count(local.begin() + ptrdiff_t(p + 1), local.begin() + ptrdiff_t(2 * p + 1), FEnd));
+             times > 0; --times)
+            insert(FEnd, false);
+
+        // The logarithms of the binomial coefficients, which no double holds for degrees in the thousands.
+        FLogBinomials.resize(order);
+        for (size_t i = 0; i <= p; ++i)
+            FLogBinomials[i] = std::lgamma(double(p) + 1) - std::lgamma(double(i) + 1) - std::lgamma(double(p - i) + 1);
+    }
+
+    /// Bernstein's polynomials of the degree at the fraction of the span, each from its logarithm: the small ones
+    /// come to nothing rather than overflow what multiplies them.
+    TVector4Double Point(double u) const
+    {
+        const double t = (u - FStart) / (FEnd - FStart);
+        if (!(t > 0))
+            return FPoints.front();
+        if (!(t < 1))
+            return FPoints.back();
+        const double logT = std::log(t);
+        const double logRest = std::log1p(-t);
+        TVector4Double sum;
+        for (size_t i = 0; i <= FDegree; ++i)
+            sum += FPoints[i] * std::exp(FLogBinomials[i] + double(i) * logT + double(FDegree - i) * logRest);
+        return sum;
+    }
+
+private:
+    size_t FDegree;
+    double FStart, FEnd;
+    std::vector<TVector4Double> FPoints;
+    std::vector<double> FLogBinomials;
+};
 
 } // namespace
 
@@ -61,6 +146,26 @@ uint64_t ActualTessellation(int tessellation, int dimension)
 
     const int64_t perPoint = tessellation == 0 ? 2 : -int64_t{tessellation};
     return uint64_t(perPoint * dimension) + 1;
+}
+
+std::optional<uint64_t> NurbsSurfaceSamplingWork(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u,
+                                                 const TNurbsAxis& v)
+{
+    const auto uOrder = uint64_t(std::max(u.Order, 0));
+    const auto vOrder = uint64_t(std::max(v.Order, 0));
+    const std::optional<uint64_t> parts[] = {
+        CheckedProduct({uSamples, uOrder, uOrder}),
+        CheckedProduct({vSamples, vOrder, vOrder}),
+        CheckedProduct({vSamples, vOrder, uint64_t(std::max(u.Dimension, 0))}),
+        CheckedProduct({uSamples, vSamples, uOrder}),
+    };
+    uint64_t sum = 0;
+    for (const std::optional<uint64_t>& part : parts) {
+        if (!part || *part > std::numeric_limits<uint64_t>::max() - sum)
+            return std::nullopt;
+        sum += *part;
+    }
+    return sum;
 }
 
 TBox3D NurbsBoundingBox(std::span<const TVector3> points, std::span<const double> weight, const TMatrix4& transform)
@@ -156,11 +261,49 @@ TVector3 TNurbsCurveCalculator::GetTangent(double u)
     return Vector3(((ExactPoint(u + step) - ExactPoint(u)) * step).Normalize());
 }
 
+bool TNurbsCurveCalculator::SamplesBySpans() const
+{
+    return FBasis.Order() >= OrderOfSpanSampling && std::ranges::is_sorted(FBasis.Knot());
+}
+
+std::optional<uint64_t> TNurbsCurveCalculator::SamplingWork(size_t count) const
+{
+    const uint64_t order = FBasis.Order();
+    if (!SamplesBySpans())
+        return CheckedProduct({count, order, order});
+    // Each sample blends the points of its span; each span is made once, by up to twice the order insertions.
+    const uint64_t spans = std::min<uint64_t>(count, FBasis.Dimension() - order + 1);
+    const std::optional<uint64_t> blends = CheckedProduct({count, order, 2});
+    const std::optional<uint64_t> made = CheckedProduct({spans, order, order, 2});
+    if (!blends || !made || *made > std::numeric_limits<uint64_t>::max() - *blends)
+        return std::nullopt;
+    return *blends + *made;
+}
+
 TVector3List TNurbsCurveCalculator::Sample(size_t count)
 {
     TVector3List points(count);
-    for (size_t i = 0; i < count; ++i)
-        points[i] = GetPoint(Parameter(SampleFraction(i, count)));
+    const auto parameter = [&](size_t i) { return Parameter(SampleFraction(i, count)); };
+    if (!SamplesBySpans()) {
+        for (size_t i = 0; i < count; ++i)
+            points[i] = GetPoint(parameter(i));
+        return points;
+    }
+    for (size_t first = 0; first < count;) {
+        const size_t span = FBasis.FindKnotSpan(parameter(first));
+        size_t end = first + 1;
+        while (end < count && FBasis.FindKnotSpan(parameter(end)) == span)
+            ++end;
+        if (end - first < FewestSamplesOfASpan || FBasis.Knot()[span] == FBasis.Knot()[span + 1]) {
+            for (size_t i = first; i < end; ++i)
+                points[i] = GetPoint(parameter(i));
+        } else {
+            const TBezierSpan bezier(FPoints, FWeight, FBasis.Knot(), span, FBasis.Order());
+            for (size_t i = first; i < end; ++i)
+                points[i] = Vector3(Cartesian(bezier.Point(parameter(i))));
+        }
+        first = end;
+    }
     return points;
 }
 
@@ -204,13 +347,28 @@ TVector3List TNurbsSurfaceCalculator::Sample(size_t uCount, size_t vCount)
     }
     const size_t order = columnValues.size() / uCount;
 
+    // Each row of samples first blends the rows of control points into one, and each sample then blends only that:
+    // a sample costs the order in u, not the product of the orders.
+    const size_t rowLength = FUBasis.Dimension();
+    std::vector<TVector4Double> blendedRow(rowLength);
     TVector3List points;
     points.reserve(uCount * vCount);
     for (size_t row = 0; row < vCount; ++row) {
         const TNurbsBasis v = FVBasis.GetBasis(FVBasis.Parameter(SampleFraction(row, vCount)));
+        std::ranges::fill(blendedRow, TVector4Double());
+        for (size_t vRow = 0; vRow < v.Values.size(); ++vRow) {
+            const size_t first = (v.FirstPoint + vRow) * rowLength;
+            for (size_t i = 0; i < rowLength; ++i)
+                blendedRow[i] +=
+                    Vector4Double(Vector3Double(FPoints[first + i]), FWeight.empty() ? 1 : FWeight[first + i]) *
+                    v.Values[vRow];
+        }
         for (size_t column = 0; column < uCount; ++column) {
-            const TNurbsBasis u{columnFirstPoints[column], std::span(columnValues).subspan(column * order, order)};
-            points.push_back(Vector3(Combine(u, v)));
+            const auto u = std::span(columnValues).subspan(column * order, order);
+            TVector4Double sum;
+            for (size_t i = 0; i < order; ++i)
+                sum += blendedRow[columnFirstPoints[column] + i] * u[i];
+            points.push_back(Vector3(Cartesian(sum)));
         }
     }
     return points;

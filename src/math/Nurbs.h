@@ -3,6 +3,8 @@
 #include "math/Box.h"
 #include "math/VectorLists.h"
 
+#include <optional>
+
 // Curves and surfaces of rational B-splines. The order is the degree plus one.
 //
 // Weights count only when there is one for each control point. A point is then taken to be multiplied by its weight
@@ -35,6 +37,12 @@ struct TNurbsAxis {
     std::span<const double> Knot = {};
 };
 
+/// The multiply-adds that sampling a surface of these samples in u and v takes, which a few bytes of a file can make
+/// any number: the bases of the columns and rows, each of the order squared, each row of control points blended for
+/// each row of samples, and each sample blended from that. Empty where it passes 64 bits.
+std::optional<uint64_t> NurbsSurfaceSamplingWork(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u,
+                                                 const TNurbsAxis& v);
+
 /// The influence of consecutive control points at one parameter.
 struct TNurbsBasis {
     size_t FirstPoint = 0;
@@ -58,6 +66,8 @@ public:
     TNurbsBasis GetBasis(double u);
 
     size_t Dimension() const { return FDimension; }
+    size_t Order() const { return FOrder; }
+    std::span<const double> Knot() const { return FKnot; }
 
 private:
     size_t FDimension = 0;
@@ -79,9 +89,13 @@ public:
 
     /// At least two points, evenly spaced in the parameter from end to end.
     TVector3List Sample(size_t count);
+    /// The multiply-adds that Sample takes, counted before the work as `NurbsSurfaceSamplingWork` counts them.
+    std::optional<uint64_t> SamplingWork(size_t count) const;
 
 private:
     TVector3Double ExactPoint(double u);
+    /// Whether samples take the points of the knot spans, each span once, rather than each its basis.
+    bool SamplesBySpans() const;
 
     std::span<const TVector3> FPoints;
     std::span<const double> FWeight;

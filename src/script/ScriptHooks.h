@@ -10,10 +10,10 @@
 namespace tarn {
 
 /// Gets the text of "writeln", which otherwise goes to the log.
-inline std::function<void(const std::string& text)> OnScriptMessage;
+extern std::function<void(const std::string& text)> OnScriptMessage;
 
 /// For "shortcut": the description of the input shortcut of just that name, if there is one. The user interface sets
 /// it, for as long as it has its list of shortcuts.
-inline std::function<std::optional<std::string>(std::string_view name)> OnScriptShortcutDescription;
+extern std::function<std::optional<std::string>(std::string_view name)> OnScriptShortcutDescription;
 
 } // namespace tarn

@@ -18,6 +18,8 @@
 
 namespace tarn {
 
+std::function<TTarnContainer*()> OnMainContainer;
+
 const TComponentClass& TTarnContainer::StaticClass()
 {
     static const auto description = DescribeComponent<TTarnContainer, TTarnComponent>();

@@ -270,7 +270,7 @@ private:
 };
 
 /// Set by the application, to give the container of its main window.
-inline std::function<TTarnContainer*()> OnMainContainer;
+extern std::function<TTarnContainer*()> OnMainContainer;
 
 inline TTarnContainer* GetMainContainer()
 {

@@ -44,17 +44,24 @@ void StartLog()
     }
 }
 
-void RegisterLayers()
+/// What reading and writing a model needs, which is all that a conversion does.
+void RegisterModelLayers()
 {
     RegisterBase();
     RegisterImages();
+    // File dialogs list the formats in this order.
+    RegisterFormats();
+    RegisterX3D();
+}
+
+/// What showing a model needs besides. A conversion registers none of it: its classes and hooks are many, spread over
+/// the whole program, and only touching them would cost a small conversion a good part of its time and memory.
+void RegisterViewingLayers()
+{
     RegisterGLBase();
     RegisterFonts();
     RegisterTransform();
     RegisterAudio();
-    // File dialogs list the formats in this order.
-    RegisterFormats();
-    RegisterX3D();
     RegisterPhysics();
     RegisterRenderer();
     RegisterUI();
@@ -62,6 +69,8 @@ void RegisterLayers()
     RegisterWindow();
     // F8 shows the inspector over whatever the viewer shows.
     TTarnContainer::SetInspectorKey(TKey::keyF8);
+    // The window layer holds file access unsafe until a window opens; the viewer opens only what its user names.
+    ApplicationProperties().FileAccessSafe = true;
 }
 
 void Convert(const TCommandLine& commandLine)
@@ -83,7 +92,7 @@ int Run()
     // The viewer's and the window's threads may warn for as long as they live.
     auto consoleWarnings = std::make_unique<TConsoleWarnings>();
     StartLog();
-    RegisterLayers();
+    RegisterModelLayers();
     FontsInitialize();
     ApplicationProperties().FileAccessSafe = true;
     UserConfig().Load();
@@ -109,6 +118,7 @@ int Run()
         return 0;
     }
 
+    RegisterViewingLayers();
     Application().Initialize();
     auto viewer = std::make_unique<TViewer>(*window, std::move(*commandLine));
     viewer->ConsoleWarnings = consoleWarnings.get();

@@ -425,15 +425,15 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
     for (const std::string name : {"deep.x3d", "collision.x3d", "deep.dae", "files.dae"}) {
         const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-        // Told once, as the first message: the counts foresee it before the shapes are made. So few nodes make
-        // little more than the fewest shapes that any model may make.
+        // Told once, as the first message: the counts foresee it before the shapes are made. So few nodes of boxes
+        // make no more than the shapes that draw little may make.
         const std::string warning = "Warning: X3D: The model makes more than ";
         EXPECT_EQ(result.Errors.find(name + ": "), 0u) << name << result.Errors;
         ASSERT_EQ(result.Errors.find(warning), name.size() + 2) << name << result.Errors;
         EXPECT_EQ(result.Errors.find(warning, name.size() + 3), std::string::npos) << name << result.Errors;
         const long cap = std::stol(result.Errors.substr(name.size() + 2 + warning.size()));
         EXPECT_GE(cap, 10'000) << name;
-        EXPECT_LE(cap, 15'000) << name;
+        EXPECT_LE(cap, 50'000) << name;
         EXPECT_THAT(result.Errors, HasSubstr(std::to_string(cap) + " shapes, by using its nodes again and again"))
             << name;
     }

@@ -6,6 +6,8 @@
 
 namespace tarn {
 
+std::function<void(TTarnComponent& root, const std::string& groupName)> OnInternalTranslateDesign;
+
 TTarnComponent& StringToComponent(std::string_view design, TTarnComponent& owner)
 {
     TTarnComponentFactory factory;

@@ -17,7 +17,7 @@ struct EInvalidComponentFile : EError {
 inline int InternalLoadingComponent = 0;
 
 /// Called with each new instance of a design that has a translation group.
-inline std::function<void(TTarnComponent& root, const std::string& groupName)> OnInternalTranslateDesign;
+extern std::function<void(TTarnComponent& root, const std::string& groupName)> OnInternalTranslateDesign;
 
 /// What an editor may ask of the reading of a design.
 struct TInternalComponentLoadInfo {

@@ -10,6 +10,10 @@
 #include "base/zip/Zip.h"
 
 namespace tarn {
+
+std::string ApplicationDataOverride;
+std::string ApplicationConfigOverride;
+
 namespace {
 
 constexpr std::string_view ConfigRoot = "tarn-config:/";

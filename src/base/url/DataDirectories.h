@@ -9,8 +9,8 @@
 namespace tarn {
 
 /// When set, the URL of that directory, with a final "/". Neither may use the protocol that it stands for.
-inline std::string ApplicationDataOverride;
-inline std::string ApplicationConfigOverride;
+extern std::string ApplicationDataOverride;
+extern std::string ApplicationConfigOverride;
 
 /// The real URL; one of another protocol stays as it is.
 std::string ResolveTarnDataUrl(std::string_view url);

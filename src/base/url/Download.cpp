@@ -7,6 +7,11 @@
 #include "base/url/UrlReading.h"
 
 namespace tarn {
+
+std::string BlockingDownloadsRefusal =
+    "Downloading network resources (from \"http\" or \"https\" protocols) synchronously is not enabled. Set the "
+    "global EnableBlockingDownloads to true, or use an asynchronous TTarnDownload.";
+
 namespace {
 
 TUrlContents WaitForDownload(std::string_view url, TStreamOptions options)

@@ -31,9 +31,7 @@ enum class TUriExists { ueNotExists, ueFile, ueDirectory, ueUnknown };
 /// Lets Download wait for the network.
 inline bool EnableBlockingDownloads = false;
 /// What Download says while EnableBlockingDownloads is off. A program tells its users how they let it download.
-inline std::string BlockingDownloadsRefusal =
-    "Downloading network resources (from \"http\" or \"https\" protocols) synchronously is not enabled. Set the "
-    "global EnableBlockingDownloads to true, or use an asynchronous TTarnDownload.";
+extern std::string BlockingDownloadsRefusal;
 inline bool LogAllLoading = false;
 
 struct TUrlContents {

@@ -152,6 +152,13 @@ private:
     TWalkCounts CountBelow(TX3DNode& node);
     /// Of the shapes below the node that are shown, as CountBelow counts them.
     uint64_t CountShownBelow(TX3DNode& node);
+    /// The shapes below the node and their triangles, counted as CountBelow counts them, in floating point: however
+    /// many they are, their ratio holds.
+    struct TShapesCost {
+        double Shapes = 0;
+        double Triangles = 0;
+    };
+    TShapesCost CountCostBelow(TX3DNode& node);
     /// The cap that the walk of the node meets, taking from what is left of each what the walk before it uses.
     TCap FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLeft, uint64_t& visitsLeft);
     /// `hiddenOnly` where the shapes shown now are within the cap: it is the choices and levels not shown that pass it.
@@ -280,8 +287,9 @@ private:
     /// Where the shapes cap is foreseen, how many of the shapes still to be made are shown: choices and levels that
     /// are not shown have only what these leave, so that a model past the cap pictures what it shows.
     size_t FShownLeft = 0;
-    /// What CountShownBelow said of each node.
+    /// What CountShownBelow and CountCostBelow said of each node.
     std::unordered_map<const TX3DNode*, uint64_t> FShownCounts;
+    std::unordered_map<const TX3DNode*, TShapesCost> FCosts;
 };
 
 void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
@@ -301,6 +309,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     FCounting.clear();
     FCountedGeometry.clear();
     FShownCounts.clear();
+    FCosts.clear();
     if (FMayMeetCap)
         FMet.reserve(static_cast<size_t>(std::min<uint64_t>(FNodesMet, MaxTraverseVisits)));
 }
@@ -322,10 +331,32 @@ TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
             FMayMeetCap = false;
             return TCap::None;
         }
-        // Shapes of geometry shown again are left out past a number of triangles, and then the walk goes on further.
+        // Shapes of geometry shown again are left out past a number of triangles, and then the walk goes on further:
+        // the counts foresee the caps only where the largest geometry, shown as often as the shapes cap allows, keeps
+        // within that number.
+        size_t largest = 0;
         for (TAbstractGeometryNode* geometry : FCountedGeometry)
-            if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / FShapesCap)
+            largest = std::max(largest, geometry->TrianglesCount(FStack.Top(), {}));
+        // Past the cap of its size, a model of shapes that draw little may make more, as their cost allows.
+        if (!FLoadsAsWalked && counts.Shapes >= shapesLeft) {
+            const TShapesCost cost = CountCostBelow(root);
+            size_t cap = ShapesCapOf(FNodesMet, cost.Shapes > 0 ? cost.Triangles / cost.Shapes : 0);
+            if (largest > 0)
+                cap = std::max(FShapesCap, std::min(cap, MaxRepeatedTriangles / largest));
+            FShapesLeft = FShapesCap = cap;
+            shapesLeft = FShapesCap;
+            // The paths that the walk may take follow the shapes that it may make.
+            constexpr uint64_t visitsPerShape = TraverseVisitsPerNode / ShapesPerNode;
+            FStack.SetMaxVisits(static_cast<uint32_t>(std::min<uint64_t>(
+                std::max<uint64_t>(FStack.MaxVisits(), visitsPerShape * FShapesCap), MaxTraverseVisits)));
+            visitsLeft = FStack.MaxVisits();
+            if (counts.Shapes < shapesLeft && counts.Visits <= visitsLeft) {
+                FMayMeetCap = false;
                 return TCap::None;
+            }
+        }
+        if (largest > MaxRepeatedTriangles / FShapesCap)
+            return TCap::None;
         // Only now, where a cap is passed, does the search below each node on its way need what each node holds.
         FCountingAll = true;
         return FirstCap(root, false, shapesLeft, visitsLeft);
@@ -448,6 +479,29 @@ uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
     FCounting.pop_back();
     FShownCounts.emplace(&node, shapes);
     return shapes;
+}
+
+TShapeTreeBuilder::TShapesCost TShapeTreeBuilder::CountCostBelow(TX3DNode& node)
+{
+    if (const auto known = FCosts.find(&node); known != FCosts.end())
+        return known->second;
+    if (std::ranges::find(FCounting, &node) != FCounting.end())
+        return {};
+    const TWalkLevel level;
+    TShapesCost cost;
+    FCounting.push_back(&node);
+    ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
+        const TShapesCost below = CountCostBelow(child);
+        cost.Shapes += below.Shapes;
+        cost.Triangles += below.Triangles;
+        if (shape) {
+            ++cost.Shapes;
+            cost.Triangles += double(static_cast<TAbstractGeometryNode&>(child).TrianglesCount(FStack.Top(), {}));
+        }
+    });
+    FCounting.pop_back();
+    FCosts.emplace(&node, cost);
+    return cost;
 }
 
 void TShapeTreeBuilder::WarnOfShapes(bool hiddenOnly) const

@@ -21,4 +21,17 @@ constexpr size_t ShapesCapOf(uint64_t nodes)
     return static_cast<size_t>(std::clamp<uint64_t>(nodes * ShapesPerNode, FewestShapesCap, MaxShapes));
 }
 
+/// Shapes that draw little cost mostly what each shape costs however small: a model of such shapes may make more, as
+/// many as `CheapShapesBudget` shapes of its own, where a shape costs one and each `TrianglesOfAShape` triangles that
+/// it draws one more. A grid of 16,384 boxes made of a few dozen nodes is drawn whole, in a fraction of a second.
+constexpr double CheapShapesBudget = 50'000;
+constexpr double TrianglesOfAShape = 200;
+
+/// The shapes that a model of so many nodes may make, where its shapes draw so many triangles each on average.
+inline size_t ShapesCapOf(uint64_t nodes, double averageTriangles)
+{
+    const double byCost = CheapShapesBudget / (1 + std::max(averageTriangles, 0.0) / TrianglesOfAShape);
+    return std::max(ShapesCapOf(nodes), static_cast<size_t>(std::min(byCost, double(MaxShapes))));
+}
+
 } // namespace tarn

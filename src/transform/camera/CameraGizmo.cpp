@@ -3,6 +3,9 @@
 #include "transform/camera/Camera.h"
 
 namespace tarn {
+
+std::function<TCameraGizmo()> CameraGizmoFactory;
+
 namespace {
 
 /// Counter-clockwise from the left-bottom one.

@@ -21,7 +21,7 @@ struct TCameraGizmo {
 };
 
 /// Set by the layer that can draw lines. Without it cameras have no gizmo.
-inline std::function<TCameraGizmo()> CameraGizmoFactory;
+extern std::function<TCameraGizmo()> CameraGizmoFactory;
 
 /// The outline of the camera's last projection, in its own space: two points for each line.
 std::vector<TVector3> CameraGizmoLines(const TTarnCamera& camera);

@@ -6,6 +6,9 @@
 
 namespace tarn {
 
+TInputInspector InputInspector;
+std::function<std::unique_ptr<TTarnUserInterface>()> OnCreateInspector;
+
 bool TInputInspector::IsPressed(const TTarnContainer& container, float secondsPassed)
 {
     const bool held =

@@ -26,9 +26,9 @@ private:
 };
 
 /// Shared by all containers.
-inline TInputInspector InputInspector;
+extern TInputInspector InputInspector;
 
 /// Set by the layer that has an inspector; without it, toggling does nothing.
-inline std::function<std::unique_ptr<TTarnUserInterface>()> OnCreateInspector;
+extern std::function<std::unique_ptr<TTarnUserInterface>()> OnCreateInspector;
 
 } // namespace tarn

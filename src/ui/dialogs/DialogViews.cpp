@@ -5,6 +5,12 @@
 #include "base/text/Unicode.h"
 
 namespace tarn {
+
+std::string DialogCaptionOK = "OK";
+std::string DialogCaptionCancel = "Cancel";
+std::string DialogCaptionYes = "Yes";
+std::string DialogCaptionNo = "No";
+
 namespace {
 
 bool IsCharacter(const TInputPressRelease& event, char32_t c)

@@ -8,10 +8,10 @@
 namespace tarn {
 
 /// The captions of the buttons, which an application may translate.
-inline std::string DialogCaptionOK = "OK";
-inline std::string DialogCaptionCancel = "Cancel";
-inline std::string DialogCaptionYes = "Yes";
-inline std::string DialogCaptionNo = "No";
+extern std::string DialogCaptionOK;
+extern std::string DialogCaptionCancel;
+extern std::string DialogCaptionYes;
+extern std::string DialogCaptionNo;
 
 /// Enter and Escape answer too.
 class TViewDialogOK : public TViewDialog {

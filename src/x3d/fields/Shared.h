@@ -35,7 +35,7 @@ public:
             Release(FBox);
     }
 
-    const T& Get() const { return FBox ? FBox->Value : Empty; }
+    const T& Get() const { return FBox ? FBox->Value : Empty(); }
 
     /// The value, no longer shared. Do not keep the reference: a later copy would see the edits.
     T& Edit()
@@ -67,7 +67,13 @@ private:
             delete box;
     }
 
-    static inline const T Empty{};
+    /// Made on first use and never destroyed. A static member would instead be made, and its destruction registered,
+    /// at the start of the program by every file that includes this one.
+    static const T& Empty()
+    {
+        static const T& empty = *new T();
+        return empty;
+    }
 
     TBox* FBox = nullptr;
 };

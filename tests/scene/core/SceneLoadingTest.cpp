@@ -48,8 +48,8 @@ struct TMadeAtWarnings {
 TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldOfBeforeTheWork)
 {
     // Each level shows the one below twice, moved the second time: a few dozen nodes make no more than the fewest
-    // shapes that any model may make, and are walked along no more paths than those take. A screen effect is taken on
-    // each path, where a shape is drawn only once where it stands.
+    // shapes that any model may make, more where the shapes draw little, and are walked along no more paths than those
+    // take. A screen effect is taken on each path, where a shape is drawn only once where it stands.
     const auto doubling = [](const std::string& bottom) {
         std::string text = "DEF G0 " + bottom + "\n";
         for (int level = 1; level <= 40; ++level)
@@ -62,6 +62,8 @@ TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldO
         size_t Shapes;
     } cases[] = {
         {"Shape { geometry Box {} }",
+         "X3D: The model makes more than 47169 shapes, by using its nodes again and again; ", 47'169},
+        {"Shape { geometry Sphere {} }",
          "X3D: The model makes more than 10000 shapes, by using its nodes again and again; ", 10'000},
         {"ScreenEffect {}", "The model reaches its nodes along more than 200000 paths", 0},
     };
@@ -89,9 +91,9 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
          "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
 
     // They are made all the same, to be shown later, and the cap says so.
-    ExpectWarning("The model makes more than 10000 shapes, by using its nodes again and again in parts that are not "
+    ExpectWarning("The model makes more than 47169 shapes, by using its nodes again and again in parts that are not "
                   "shown (choices of a Switch, levels of an LOD, or its library of nodes)");
-    EXPECT_EQ(Scene.Shapes().ShapesCount(), 10'000);
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 47'169);
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
 }
 
@@ -111,6 +113,7 @@ TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
         std::string File;
         std::vector<TVector3> After;
         std::string Category;
+        size_t Cap;
     } cases[] = {
         {ClassicFile("DEF G0 Shape { geometry DEF B Box {} }\n" +
                      doubling([](const std::string& name, const std::string& below) {
@@ -121,22 +124,26 @@ TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
                      "  DEF Ball Transform { translation 0 -2 0 children Shape { geometry Sphere {} } } ] }\n"
                      "Transform { translation -9 0 0 children USE Ball }"),
          {TVector3(0, -5, 0), TVector3(0, -7, 0)},
-         "X3D"},
+         // The boxes draw little, but the cap keeps the ball within the triangles that geometry shown again may make.
+         "X3D",
+         17'543},
         {"#VRML V1.0 ascii\nSeparator {\nDEF G0 Separator { Cube {} } DEF Move Translation { translation 1 0 0 }\n" +
              doubling([](const std::string& name, const std::string& below) {
                  return "DEF " + name + " Separator { USE " + below + " USE Move USE " + below + " }";
              }) +
              "Translation { translation 0 -5 0 } USE G0 USE Move Cube {} }",
          {TVector3(2, -5, 0)},
-         // A VRML 1.0 model is no X3D: its messages are named as the classic reader's.
-         "VRML/X3D"},
+         // A VRML 1.0 model is no X3D: its messages are named as the classic reader's. What its walk meets follows
+         // the state, so its shapes are not counted before the work, nor what they draw.
+         "VRML/X3D",
+         10'000},
     };
     for (const auto& model : cases) {
         Scene.Load(ModelFromText(model.File), TSceneLoadOption::slDisableResetTime);
 
-        ExpectWarning(model.Category + ": The model makes more than 10000 shapes");
+        ExpectWarning(FormatDot("{}: The model makes more than {} shapes", model.Category, model.Cap));
         const TShapeList& shapes = Scene.Shapes().TraverseList();
-        EXPECT_EQ(shapes.size(), 10'000 + model.After.size());
+        EXPECT_EQ(shapes.size(), model.Cap + model.After.size());
         std::vector<TVector3> after;
         for (TShape* shape : shapes)
             if (shape->BoundingBox().Center()[1] < -1)
@@ -176,6 +183,18 @@ TEST_F(SceneLoadingTest, AGridOfRowsOfOneBoxKeepsAllItsShapes)
     Load(grid);
 
     EXPECT_EQ(Scene.Shapes().ShapesCount(), 14'400);
+}
+
+TEST_F(SceneLoadingTest, AGridOfOneBoxDoubledByUseKeepsAllItsShapes)
+{
+    // One box doubled seven times in x and seven in y: 16,384 shapes from some thirty nodes, which draw little each.
+    std::string grid = "DEF G0 Shape { geometry Box {} }";
+    for (int level = 1; level <= 14; ++level)
+        grid = FormatDot("DEF G{} Transform {{ children [ {} Transform {{ translation {} children USE G{} }} ] }}",
+                         level, grid, level <= 7 ? "2 0 0" : "0 2 0", level - 1);
+    Load(grid);
+
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 16'384);
 }
 
 TEST_F(SceneLoadingTest, TheShapesOfOneGeometryDrawOneProxyMadeAnewWhenTheGeometryChanges)

@@ -45,9 +45,10 @@ TInt32List GridQuads(int32_t uSamples, int32_t vSamples, bool uClosed, bool vClo
 }
 
 /// Besides the points, sampling keeps a basis value for each column and each unit of its order.
-bool SamplingFits(uint64_t uSamples, uint64_t vSamples, int uOrder)
+bool SamplingFits(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u, const TNurbsAxis& v)
 {
-    return GeneratedGridFits(uSamples, vSamples) && GeneratedGridFits(uSamples, std::max(uOrder, 0));
+    return GeneratedGridFits(uSamples, vSamples) && GeneratedGridFits(uSamples, std::max(u.Order, 0)) &&
+           GeneratedWorkFits(NurbsSurfaceSamplingWork(uSamples, vSamples, u, v));
 }
 
 } // namespace
@@ -81,7 +82,7 @@ TGeometryProxy TAbstractNurbsSurfaceGeometryNode::Proxy(const TX3DGraphTraverseS
     if (points.empty() || WarnOfNurbsProblem(NurbsSurfaceProblem(points.size(), UAxis(), VAxis(), WarningWords)))
         return {quads};
 
-    if (!SamplingFits(USamples(), VSamples(), UOrder())) {
+    if (!SamplingFits(USamples(), VSamples(), UAxis(), VAxis())) {
         WarnGeometryTooLarge(*this);
         return {quads};
     }
@@ -104,7 +105,7 @@ TGeometryProxy TAbstractNurbsSurfaceGeometryNode::Proxy(const TX3DGraphTraverseS
 
 size_t TAbstractNurbsSurfaceGeometryNode::TrianglesCount(const TX3DGraphTraverseState&, const TGeometryProxy&)
 {
-    if (UDimension() <= 0 || VDimension() <= 0 || !SamplingFits(USamples(), VSamples(), UOrder()))
+    if (UDimension() <= 0 || VDimension() <= 0 || !SamplingFits(USamples(), VSamples(), UAxis(), VAxis()))
         return 0;
     return 2 * (USamples() - 1) * (VSamples() - 1);
 }

@@ -42,13 +42,12 @@ TVector3List TNurbsCurveNode::Samples()
         return {};
 
     const uint64_t samples = ActualTessellation(Tessellation(), int(pointCount));
-    if (!GeneratedGridFits(samples, 1)) {
+    TNurbsCurveCalculator curve;
+    Prepare(curve);
+    if (!GeneratedGridFits(samples, 1) || !GeneratedWorkFits(curve.SamplingWork(samples))) {
         WarnGeometryTooLarge(*this);
         return {};
     }
-
-    TNurbsCurveCalculator curve;
-    Prepare(curve);
     return curve.Sample(samples);
 }
 

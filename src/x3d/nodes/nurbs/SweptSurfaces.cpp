@@ -45,6 +45,10 @@ TVector2List ControlCurvePoints(TX3DNode* node)
             control.emplace_back(float(point.X), float(point.Y), 0);
         TNurbsCurveCalculator calculator;
         calculator.Assign(control, curve->Weight(), curve->Order(), curve->Knot());
+        if (!GeneratedWorkFits(calculator.SamplingWork(samples))) {
+            WarnGeometryTooLarge(*curve);
+            return result;
+        }
         add(calculator.Sample(samples));
     }
     return result;

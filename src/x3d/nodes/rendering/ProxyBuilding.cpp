@@ -11,6 +11,12 @@ bool GeneratedGridFits(uint64_t columns, uint64_t rows)
     return points && *points <= MaxPoints;
 }
 
+bool GeneratedWorkFits(std::optional<uint64_t> work)
+{
+    constexpr uint64_t MaxWork = uint64_t(1) << 30;
+    return work && *work <= MaxWork;
+}
+
 void WarnGeometryTooLarge(const TX3DNode& geometry)
 {
     WritelnWarning("VRML/X3D", "{} would need too many vertices, it is left empty", geometry.NiceName());

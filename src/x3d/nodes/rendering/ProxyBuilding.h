@@ -25,6 +25,9 @@ constexpr int CalculateStacks(int stacks)
 /// Whether a grid of so many points may be generated. A few bytes of a file can ask for any size, so the bound is set
 /// where memory, and not only a 32-bit index, still suffices.
 bool GeneratedGridFits(uint64_t columns, uint64_t rows);
+/// Whether so much work may be done to generate geometry, counted before it is done: the bound is a fraction of a
+/// second.
+bool GeneratedWorkFits(std::optional<uint64_t> work);
 void WarnGeometryTooLarge(const TX3DNode& geometry);
 
 /// It bears the name and base URL of the original, so that messages speak of what the file holds.

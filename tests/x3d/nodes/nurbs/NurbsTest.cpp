@@ -100,6 +100,97 @@ TEST_F(Nurbs, SurfaceIsSampledAndWeldedWhereItCloses)
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("(8) doesn't match uDimension * vDimension (4 * 3 = 12)")));
 }
 
+TEST_F(Nurbs, SurfaceSamplesAreItsPoints)
+{
+    // Orders, dimensions and weights that differ in u and v, so that a blend that mixes up rows and columns shows.
+    const int uDimension = 5, vDimension = 4;
+    TVector3List points;
+    TDoubleList weight;
+    for (int v = 0; v < vDimension; ++v)
+        for (int u = 0; u < uDimension; ++u) {
+            points.push_back({float(u), float(v), float((u * 7 + v * 3) % 5)});
+            weight.push_back(1 + (u + 2 * v) % 3);
+        }
+    const auto surface = WithControlPoints<TNurbsPatchSurfaceNode>(points);
+    surface->SetUDimension(uDimension);
+    surface->SetVDimension(vDimension);
+    surface->SetUOrder(4);
+    surface->SetVOrder(3);
+    surface->SetWeight(weight);
+    surface->SetUTessellation(6);
+    surface->SetVTessellation(4);
+
+    const auto quads = surface->Proxy(State).Geometry;
+    const auto& samples = quads->InternalCoordinates(State).Field->Items();
+    ASSERT_EQ(samples.size(), 7 * 5);
+    for (size_t v = 0; v < 5; ++v)
+        for (size_t u = 0; u < 7; ++u)
+            EXPECT_THAT(samples[v * 7 + u], IsNear(surface->Point(float(u) / 6, float(v) / 4), 1e-5)) << u << " " << v;
+}
+
+TEST_F(Nurbs, CurveSamplesOfAHighOrderAreItsPoints)
+{
+    // From some order on, the samples of a span take its points once: they are the curve's points all the same, with
+    // weights, knots of several spans, some repeated, and samples that fall on knots.
+    TVector3List points;
+    TDoubleList weight;
+    for (int i = 0; i < 60; ++i) {
+        points.push_back({float(i), float((i * 7) % 5), float((i * 3) % 4)});
+        weight.push_back(1 + i % 3);
+    }
+    const auto curve = WithControlPoints<TNurbsCurveNode>(points);
+    curve->SetWeight(weight);
+    curve->SetOrder(20);
+    TDoubleList knot(20, 0);
+    for (const double inner : {1.0, 2.0, 2.0, 3.5, 5.0})
+        for (int repeat = 0; repeat < 8; ++repeat)
+            knot.push_back(inner);
+    knot.resize(80, 6);
+    curve->SetKnot(knot);
+    curve->SetTessellation(120);
+
+    const TVector3List samples = curve->Samples();
+    ASSERT_EQ(samples.size(), 121);
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_THAT(samples[i], IsNear(curve->Point(float(i) / 120), 1e-4)) << i;
+}
+
+TEST_F(Nurbs, SamplingThatWouldTakeTooLongIsLeftOut)
+{
+    // A few kilobytes of a high order, of one span and of many: each span costs the order squared, counted before the
+    // work.
+    const auto curve = [](int count, int order) {
+        TVector3List points;
+        for (int i = 0; i < count; ++i)
+            points.push_back({float(i), float(i % 7), 0});
+        auto node = WithControlPoints<TNurbsCurveNode>(points);
+        node->SetOrder(order);
+        return node;
+    };
+    EXPECT_EQ(curve(2000, 2000)->VerticesCount(State, {}), 4001);
+    EXPECT_TRUE(Warnings.Take().empty());
+    EXPECT_EQ(curve(4000, 2000)->VerticesCount(State, {}), 0);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("too many vertices")));
+
+    // A surface costs the order of one direction for each sample, once each row of control points is blended.
+    const auto surface = [](int dimension) {
+        TVector3List grid;
+        for (int v = 0; v < dimension; ++v)
+            for (int u = 0; u < dimension; ++u)
+                grid.push_back({float(u), float(v), float((u + v) % 3)});
+        auto node = WithControlPoints<TNurbsPatchSurfaceNode>(grid);
+        node->SetUDimension(dimension);
+        node->SetVDimension(dimension);
+        node->SetUOrder(dimension);
+        node->SetVOrder(dimension);
+        return node;
+    };
+    EXPECT_EQ(surface(300)->VerticesCount(State, {}), 601 * 601);
+    EXPECT_TRUE(Warnings.Take().empty());
+    EXPECT_EQ(surface(600)->VerticesCount(State, {}), 0);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("too many vertices")));
+}
+
 TEST_F(Nurbs, DoubleControlPointsMakeTheSameCurve)
 {
     const auto curve = MakeNode<TNurbsCurveNode>();
