@@ -126,7 +126,8 @@ struct TJsonItemObjectProperty {
 /// Members in the order they were added. A key may repeat; a search, which is exact and linear, finds the first.
 ///
 /// A reader's lookups mark the member that they find as taken, and walking the members marks them all, so that what
-/// no reader took can be said afterwards (WarnOfUntakenMembers).
+/// no reader took can be said afterwards (WarnOfUntakenMembers). So even a lookup changes the object: one thread at a
+/// time reads a tree.
 class TJsonItemObject {
 public:
     using TProperties = std::vector<TJsonItemObjectProperty>;

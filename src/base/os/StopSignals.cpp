@@ -23,9 +23,11 @@ constexpr int Signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGXFS
                            SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
 
 /// The same signal that follows the first sooner is taken with it: `timeout` sends its signal twice, microseconds
-/// apart, to the program and then to its group, and a key pressed twice in haste means one stop. Another signal is
-/// another request, such as a SIGTERM after a Ctrl+C, and is never taken for a repeat.
+/// apart, to the program and then to its group, and a key pressed twice in haste means one stop.
 constexpr auto RepeatPause = std::chrono::milliseconds(500);
+/// Another signal is another request, such as a SIGTERM after a Ctrl+C, unless it comes in the same burst as the
+/// first: what a closed terminal or a service manager sends at once, a SIGHUP with a SIGTERM, is one stop.
+constexpr auto BurstPause = std::chrono::milliseconds(50);
 
 struct TStopActions {
     std::mutex Mutex;
@@ -108,7 +110,7 @@ int WaitForSignal(const sigset_t& signals)
     std::thread(StopBy, first).detach();
     for (;;) {
         const int next = WaitForSignal(signals);
-        if (next == first && std::chrono::steady_clock::now() - firstTime < RepeatPause)
+        if (std::chrono::steady_clock::now() - firstTime < (next == first ? RepeatPause : BurstPause))
             continue;
         // One after a real pause, while the actions still wait for a work's step (a frame that takes seconds), lets
         // them run without it, so that the counts are still said and the files removed. Once they run, it ends the

@@ -9,10 +9,11 @@ namespace tarn {
 
 /// Takes from now on each signal that would end the program from without: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE
 /// and the like. A second one, after a real pause, lets the stop actions run without waiting further for a work's step,
-/// or, once they run, ends the program at once; the same signal sooner, as `timeout` sends, is taken with the first. A
-/// write that passes the limit of the size of files (`ulimit -f`) fails from now on, wherever it is made, as one onto a
-/// full disk does, and does not end the program without a word. Called first by a program, before any thread starts, as
-/// each thread inherits the mask that keeps these signals for the one thread that waits for them.
+/// or, once they run, ends the program at once; the same signal sooner, as `timeout` sends, or another in the same
+/// burst, as a closed terminal sends, is taken with the first. A write that passes the limit of the size of files
+/// (`ulimit -f`) fails from now on, wherever it is made, as one onto a full disk does, and does not end the program
+/// without a word. Called first by a program, before any thread starts, as each thread inherits the mask that keeps
+/// these signals for the one thread that waits for them.
 void CatchStopSignals();
 
 /// Ends the program as `signal` ends it when it comes: the stop actions run first, and the shell learns the signal.

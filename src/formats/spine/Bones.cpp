@@ -1,6 +1,7 @@
 #include "formats/spine/Bones.h"
 
 #include "base/json/JsonItem.h"
+#include "formats/spine/Slots.h"
 #include "formats/spine/SpineReadError.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 
@@ -39,22 +40,12 @@ TVector2 TBoneWorld::ToLocalSpace(TVector2 world) const
     return {(FCos * d.X + FSin * d.Y) / FScale.X, (-FSin * d.X + FCos * d.Y) / FScale.Y};
 }
 
-const TBone& TBone::ChainRoot() const
-{
-    const TBone* bone = this;
-    while (bone->Parent)
-        bone = bone->Parent;
-    return *bone;
-}
-
 void TBone::BuildNodes(std::string_view baseUrl)
 {
     Node = MakeNode<TTransformNode>("Bone_" + Name, baseUrl);
     Node->SetTranslation({Setup.XY.X, Setup.XY.Y, 0});
     Node->SetScale({Setup.Scale.X, Setup.Scale.Y, 1});
     Node->SetRotation({0, 0, 1, Setup.Rotation * DegreesToRadians});
-    if (Parent)
-        Parent->Node->FdChildren.Add(Node);
 }
 
 void TBoneList::Parse(const TJsonItemObject& document, bool dragonBones)
@@ -74,6 +65,7 @@ void TBoneList::Parse(const TJsonItemObject& document, bool dragonBones)
         TBone& bone = *FBones.emplace_back(std::make_unique<TBone>());
         bone.Index = FBones.size() - 1;
         bone.Name = json.StringOr("name", "");
+        FByName.try_emplace(bone.Name, bone.Index);
         bone.Length = float(json.NumberOr("length", 0));
 
         const TJsonItemObject* transform = &json;
@@ -95,6 +87,7 @@ void TBoneList::Parse(const TJsonItemObject& document, bool dragonBones)
             bone.Parent = &Find(parentName);
             if (bone.Parent == &bone)
                 throw ESpineReadError("Bone \"{}\" is its own parent", bone.Name);
+            bone.Root = bone.Parent->Root;
         }
         if (FBones.size() == 1 && bone.Parent)
             throw ESpineReadError("Parent for bone \"{}\" not expected, but specified", bone.Name);
@@ -113,11 +106,24 @@ void TBoneList::BuildNodes(std::string_view baseUrl)
         bone->BuildNodes(baseUrl);
 }
 
+void TBoneList::PlaceNodes(const TSlotList& slots) const
+{
+    std::vector<std::vector<TTransformNode*>> children(FBones.size());
+    for (const auto& bone : FBones)
+        if (bone->Parent)
+            children[bone->Parent->Index].push_back(bone->Node.Get());
+    for (size_t i = 0; i < slots.Count(); ++i)
+        children[slots[i].Bone->Index].push_back(slots[i].Node.Get());
+    // A child comes later in the list than its parent.
+    for (size_t i = FBones.size(); i-- > 0;)
+        for (TTransformNode* child : children[i])
+            FBones[i]->Node->FdChildren.Add(child);
+}
+
 const TBone& TBoneList::Find(std::string_view name) const
 {
-    for (const auto& bone : FBones)
-        if (bone->Name == name)
-            return *bone;
+    if (const auto found = FByName.find(std::string(name)); found != FByName.end())
+        return *FBones[found->second];
     throw ESpineReadError("Bone name \"{}\" not found", name);
 }
 

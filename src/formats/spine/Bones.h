@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -14,6 +15,8 @@ class TJsonItemObject;
 class TTransformNode;
 
 namespace spine {
+
+class TSlotList;
 
 /// A bone's place in its parent's space: in pixels, and degrees counter-clockwise.
 struct TBonePose {
@@ -50,6 +53,8 @@ struct TBone {
     bool InheritRotation = true;
     /// Null for the root. It comes before its children in the list.
     const TBone* Parent = nullptr;
+    /// The root of its chain, the first bone of the list.
+    const TBone* Root = this;
     /// In the list.
     size_t Index = 0;
     /// Where the setup pose puts its points.
@@ -58,8 +63,9 @@ struct TBone {
 
     TVector2 ToWorldSpace(TVector2 local) const { return World.ToWorldSpace(local); }
     TVector2 ToLocalSpace(TVector2 world) const { return World.ToLocalSpace(world); }
-    const TBone& ChainRoot() const;
+    const TBone& ChainRoot() const { return *Root; }
 
+    /// The node alone: the list places it in its parent's.
     void BuildNodes(std::string_view baseUrl);
 };
 
@@ -69,6 +75,10 @@ public:
     /// From the "bones" (or Dragon Bones "bone") array. Raises ESpineReadError.
     void Parse(const TJsonItemObject& document, bool dragonBones);
     void BuildNodes(std::string_view baseUrl);
+    /// Puts in each bone's node its child bones, in list order, and then the nodes of the slots that hang on it, in
+    /// theirs. Each node is filled before it is placed in its parent's, so that no placement walks up a deep chain of
+    /// bones to learn whether it closes a cycle.
+    void PlaceNodes(const TSlotList& slots) const;
 
     /// Raises ESpineReadError when there is none.
     const TBone& Find(std::string_view name) const;
@@ -83,6 +93,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TBone>> FBones;
+    /// The first bone of each name, into FBones.
+    std::unordered_map<std::string, size_t> FByName;
 };
 
 } // namespace spine

@@ -116,9 +116,10 @@ void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoad
     container.FdChildren.Add(navigationInfo);
 
     Bones.BuildNodes(baseUrl);
-    container.FdChildren.Add(Bones.Root().Node);
     Skins.BuildNodes(baseUrl, textureLoader);
     Slots.BuildNodes(baseUrl, *CurrentSkin, Skins.DefaultSkin ? *Skins.DefaultSkin : *CurrentSkin);
+    Bones.PlaceNodes(Slots);
+    container.FdChildren.Add(Bones.Root().Node);
     Animations.BuildNodes(baseUrl, container);
 }
 

@@ -73,7 +73,6 @@ void TSlot::BuildNodes(std::string_view baseUrl, const TSkin& preferred, const T
     if (weightedMesh && otherKind)
         WritelnWarning("Spine", "Weighted mesh attachment alongside with other types of attachment in the same slot is "
                                 "not supported");
-    Bone->Node->FdChildren.Add(Node);
 }
 
 void TSlotList::Parse(const TJsonItemObject& document, const TBoneList& bones, bool dragonBones)
@@ -91,6 +90,7 @@ void TSlotList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
         json.Leave({"visible"});
         auto slot = std::make_unique<TSlot>();
         slot->Name = json.StringOr("name", "");
+        FByName.try_emplace(slot->Name, FSlots.size());
         slot->Bone = &bones.Find(json.StringOr(dragonBones ? "parent" : "bone", ""));
         slot->AttachmentNames.push_back(json.StringOr("attachment", ""));
         slot->Color = HexToColor(json.StringOr("color", "ffffffff"));
@@ -107,9 +107,8 @@ void TSlotList::BuildNodes(std::string_view baseUrl, const TSkin& preferred, con
 
 TSlot& TSlotList::Find(std::string_view name) const
 {
-    for (const auto& slot : FSlots)
-        if (slot->Name == name)
-            return *slot;
+    if (const auto found = FByName.find(std::string(name)); found != FByName.end())
+        return *FSlots[found->second];
     throw ESpineReadError("Slot name \"{}\" not found", name);
 }
 

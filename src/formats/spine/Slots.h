@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -40,7 +41,7 @@ struct TSlot {
     /// Of the attachments placed here, each once; colour timelines drive them.
     std::vector<TUnlitMaterialNode*> Materials;
 
-    /// The attachments come from the preferred skin, or else the default one.
+    /// The attachments come from the preferred skin, or else the default one. The bones place the node.
     void BuildNodes(std::string_view baseUrl, const TSkin& preferred, const TSkin& defaults);
     /// The index of the name among the Switch's children, or -1.
     int AttachmentIndex(std::string_view name) const;
@@ -60,6 +61,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TSlot>> FSlots;
+    /// The first slot of each name, into FSlots.
+    std::unordered_map<std::string, size_t> FByName;
 };
 
 } // namespace spine

@@ -545,6 +545,36 @@ TEST(Spine, WalksEachChainOfLinkedMeshesOnceAndSaysOnceWhatItLeavesOut)
                               Length - 1, Length)));
 }
 
+/// Bones that each hang on the one before, with a slot on each.
+std::string BoneChain(int length)
+{
+    std::string bones = R"({"name": "b0"})", slots;
+    for (int i = 1; i < length; ++i)
+        bones += FormatDot(R"(, {{"name": "b{}", "parent": "b{}"}})", i, i - 1);
+    for (int i = 0; i < length; ++i)
+        slots += FormatDot(R"({}{{"name": "s{}", "bone": "b{}"}})", i ? ", " : "", i, i);
+    return FormatDot(
+        R"({{"skeleton": {{"spine": "3.8.99"}}, "bones": [{}], "slots": [{}], "skins": {{"default": {{}}}}}})", bones,
+        slots);
+}
+
+TEST(Spine, PlacesEachBoneBeforeItsSlotsAlsoDownALongChain)
+{
+    TSpineFiles files;
+    const auto root = files.Load(BoneChain(3000));
+    for (const std::string_view bone : {"Bone_b0", "Bone_b1500"}) {
+        const TMFNode& children = Named<TTransformNode>(*root, bone).FdChildren;
+        ASSERT_EQ(children.Count(), 2u) << bone;
+        EXPECT_THAT(children.Item(0)->X3DName(), testing::StartsWith("Bone_b")) << bone;
+        EXPECT_THAT(children.Item(1)->X3DName(), testing::StartsWith("SlotTransform_s")) << bone;
+    }
+    EXPECT_EQ(Named<TTransformNode>(*root, "Bone_b2999").FdChildren.Count(), 1u);
+
+    // Filled from the bottom up, a chain too deep for a graph costs its length before it is refused, where each
+    // placement walked up the chain.
+    EXPECT_ERROR(files.Load(BoneChain(30000)), EError, "Nodes are nested more than 4000 levels deep");
+}
+
 TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
 {
     // Skins meant to be mixed: the default skin is missing, or shows nothing in any slot.
