@@ -172,7 +172,7 @@ TEST(BatchRun, EverySignalThatEndsARunSaysTheCountsAndRemovesTheFramesFirstAndAB
         {start + started + "kill -INT $program; kill -INT $program" + ended, SIGINT},
         {start + started + "kill -INT $program; sleep 0.002; kill -INT $program" + ended, SIGINT},
         {start + started + "kill -QUIT $program" + ended, SIGQUIT},
-        {start + started + "kill -HUP $program; kill -HUP $program" + ended, SIGHUP},
+        {start + started + "kill -HUP $program; kill -TERM $program" + ended, SIGHUP},
         {start + started + "kill -USR1 $program" + ended, SIGUSR1},
         // Also those that a write raises on its own thread, which stand for another end when they come from without.
         {"timeout --preserve-status -s PIPE 2 " + start, SIGPIPE},

@@ -49,7 +49,8 @@ TEST(StopSignals, OnlyTheSameSignalSoonAfterTheFirstIsTakenForARepeat)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A SIGTERM 0.1 s after a SIGINT is a second request, and hurries the actions; a second SIGINT is not.
-    for (const auto& [second, said] : {std::pair{SIGINT, "late\ncleaned\n"}, std::pair{SIGTERM, "told\ncleaned\n"}}) {
+    for (const auto& [again, said] : {std::pair{SIGINT, "late\ncleaned\n"}, std::pair{SIGTERM, "told\ncleaned\n"}}) {
+        const int second = again;
         const auto stopDuringAStep = [second] {
             CatchStopSignals();
             const auto start = std::chrono::steady_clock::now();
