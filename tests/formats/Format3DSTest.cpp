@@ -292,8 +292,18 @@ TEST(Format3DS, WhatIsNotReadIsToldOnceForEachKind)
     for (const auto& [file, expected] : cases) {
         const TCapturedWarnings warnings;
         LoadModelBytes("a.3ds", file);
-        EXPECT_THAT(warnings.Texts(), UnorderedElementsAreArray(expected)) << expected.size();
+        // Most of these files have no object, which is said as well.
+        std::vector<std::string> texts = warnings.Texts();
+        std::erase(texts, "3DS: The file has no objects: it shows nothing");
+        EXPECT_THAT(texts, UnorderedElementsAreArray(expected)) << expected.size();
     }
+}
+
+TEST(Format3DS, AFileOfNoObjectsSaysItIsEmpty)
+{
+    const TCapturedWarnings warnings;
+    LoadModelBytes("a.3ds", File(Material("A")));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: The file has no objects: it shows nothing"));
 }
 
 TEST(Format3DS, RefusesBrokenFiles)

@@ -240,6 +240,8 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
 {
     TScene3DS scene = ReadScene3DS(bytes);
     const TNonFiniteCount nonFinite = ZeroNonFinite(scene);
+    if (scene.Trimeshes.empty() && scene.Cameras.empty() && scene.Lights.empty())
+        WritelnWarning("3DS", "The file has no objects: it shows nothing");
 
     auto root = MakeImportedRoot(baseUrl);
     for (const TCamera3ds& camera : scene.Cameras)
