@@ -772,8 +772,11 @@ TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
     const TTemporaryFolder folder;
     // A track of the key-frame data: flags, eight bytes, the count of keys, and keys that are not read.
     const auto track = [](char keys) { return Chunk3ds(0xB020, std::string(10, '\0') + keys + std::string(40, '\0')); };
+    // A light at the origin, so that the file is not one of nothing.
+    const std::string light = Chunk3ds(0x4000, std::string("lamp") + '\0' + Chunk3ds(0x4600, std::string(12, '\0')));
     const auto model3ds = [&](char keys) {
-        return Chunk3ds(0x4D4D, Chunk3ds(0x3D3D, "") + Chunk3ds(0xB000, Chunk3ds(0xB002, track(keys) + track(keys))));
+        return Chunk3ds(0x4D4D,
+                        Chunk3ds(0x3D3D, light) + Chunk3ds(0xB000, Chunk3ds(0xB002, track(keys) + track(keys))));
     };
     const std::string verticesOnly = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     const std::string plyIndexes = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
