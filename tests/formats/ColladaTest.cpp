@@ -800,6 +800,21 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
+TEST(Collada, PhongHighlightNarrowsAsItsShininessSays)
+{
+    // The renderer's highlight is that of <blinn>: a <phong> one of the same power would show far wider.
+    for (const auto& [shading, shininess] : {std::pair{"phong", 0.5f}, {"blinn", 0.125f}}) {
+        const auto root = Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                                   Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", shading,
+                                           "shininess", "float"},
+                                          "16") +
+                                   Geometries(Points + Vertices + Element("triangles material='symbol'", VertexInput)),
+                               Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                                      "<instance_material symbol='symbol' target='#m'/>"));
+        EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdShininess.Value(), shininess) << shading;
+    }
+}
+
 TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
 {
     const auto root = Load(

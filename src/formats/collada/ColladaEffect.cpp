@@ -182,6 +182,11 @@ private:
     float FFactor = 1;
 };
 
+/// A <phong> highlight falls off by the cosine between the reflected light and the eye, to the power of the shininess;
+/// the renderer's falls off by the cosine between the normal and the half way vector, whose angle is half as large near
+/// the highlight. That power is four times the shininess to fall off alike there.
+constexpr float PhongToBlinnExponent = 4;
+
 /// A value of the shading: a colour, a texture, or both.
 struct TColorOrTexture {
     /// None where it refers to a parameter that cannot give it. White where there is only a texture.
@@ -203,6 +208,7 @@ public:
     {
         if (shading.TagName() == "constant")
             return Read<TUnlitMaterialNode>(values);
+        FPhong = shading.TagName() == "phong";
         return Read<TMaterialNode>(values);
     }
 
@@ -323,7 +329,7 @@ private:
                 material.SetSpecularTexture(specular.Texture);
         } else if (tag == "shininess") {
             if (const auto shininess = ReadFloatOrParam(channel))
-                material.SetShininess(ShininessOfExponent(*shininess));
+                material.SetShininess(ShininessOfExponent(*shininess * (FPhong ? PhongToBlinnExponent : 1.0f)));
         } else if (tag == "reflectivity") {
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
@@ -516,6 +522,8 @@ private:
 
     const TEffectScope& FScope;
     TAppearanceNode& FAppearance;
+    /// Whether the shading is <phong>, whose highlight follows the reflected light rather than the half way vector.
+    bool FPhong = false;
 };
 
 bool CheckParamType(TDOMElement param, std::string_view expected)
