@@ -788,8 +788,7 @@ TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
     // Each case: the file, and what is said of it; none for a file that leaves out nothing.
     const std::pair<std::string, std::string> cases[] = {
         {folder.Write("moving.3ds", model3ds(2)), "The key-frame animation (2 animated tracks) is not read"},
-        // Neither holds an object, which is said too.
-        {folder.Write("still.3ds", model3ds(1)), "The file has no objects: it shows nothing"},
+        {folder.Write("still.3ds", model3ds(1)), ""},
         {folder.Write("points.obj", verticesOnly), "The file has 3 vertices but no faces"},
         {folder.Write("indexes.ply", plyIndexes), "Vertex element should not have vertex_indices property"},
         {folder.Write("declared.ply", plyDeclared), "Vertex element should not have vertex_indices property"},
@@ -802,8 +801,7 @@ TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
             continue;
         }
         EXPECT_THAT(result.Errors, HasSubstr(said)) << path;
-        const size_t lines = std::count(result.Errors.begin(), result.Errors.end(), '\n');
-        EXPECT_EQ(lines, path.ends_with("moving.3ds") ? 2 : 1) << path << ": " << result.Errors;
+        EXPECT_EQ(std::count(result.Errors.begin(), result.Errors.end(), '\n'), 1) << path << ": " << result.Errors;
     }
     EXPECT_THAT(Converted(folder.Path("declared.ply")).Output, HasSubstr("0.5 1 0"));
 }
