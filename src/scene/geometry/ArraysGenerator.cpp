@@ -123,8 +123,15 @@ uint32_t HighestDrawnPoint(const TMeshTopology& mesh)
 /// there are left out, after a warning, and the rest is drawn.
 std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
 {
-    if (!mesh.IndexField)
+    if (!mesh.IndexField) {
+        // A line, strip or fan set draws as many points as its counts reach, from the first: those after it need no
+        // elements, so that sets that each draw a few of a long list that they share hold those alone. Where most are
+        // drawn, all stay, to be rewritten in place as they move.
+        const size_t used = mesh.Drawn.empty() ? 0 : size_t(*std::ranges::max_element(mesh.Drawn)) + 1;
+        if (used * 4 <= mesh.Points.size() * 3)
+            mesh.Points = mesh.Points.first(used);
         return mesh.Points.size();
+    }
 
     uint32_t highest = HighestDrawnPoint(mesh);
     // A list of triangles may have no negative index, even among the last ones, which make no whole triangle and are

@@ -393,6 +393,46 @@ TEST_F(ArraysGenerator, AShapeOfAFewPointsOfALongListHoldsOnlyThose)
     EXPECT_EQ(most.Count(), 5u);
 }
 
+TEST_F(ArraysGenerator, ASetOfCountsHoldsThePointsThatItsCountsReach)
+{
+    // "@" becomes a list of an item for each of the first `points` of the zigzag: colours, and for strips and fans
+    // texture coordinates, whose smooth normals are made too.
+    const struct {
+        std::string Geometry;
+        size_t Drawn;
+    } cases[] = {
+        {"LineSet { vertexCount [2 3] @", 5},       {"LineSet { vertexCount [2 2 2] @", 6},
+        {"TriangleStripSet { stripCount [4] @", 4}, {"TriangleFanSet { fanCount [3] @", 3},
+        {"TriangleFanSet { fanCount [3 2] @", 3},
+    };
+    const auto model = [](std::string geometry, size_t points) {
+        std::string coords, colors, texCoords;
+        for (size_t point = 0; point < points; ++point) {
+            coords += FormatDot("{} {} {}, ", point, point % 2, point % 3);
+            colors += FormatDot("{} 0.5 0.25, ", float(point) / 8);
+            texCoords += FormatDot("{} {}, ", float(point) / 4, float(point) / 2);
+        }
+        const bool lines = geometry.starts_with("Line");
+        geometry.replace(geometry.find('@'), 1,
+                         "coord Coordinate { point [" + coords + "] } color Color { color [" + colors + "] }" +
+                             (lines ? "" : " texCoord TextureCoordinate { point [" + texCoords + "] }"));
+        return geometry + " }";
+    };
+    for (const auto& c : cases) {
+        const TGeometryArrays own = Of(model(c.Geometry, c.Drawn), {.TexCoordsNeeded = 1});
+        const TGeometryArrays shared = Of(model(c.Geometry, 8), {.TexCoordsNeeded = 1});
+        EXPECT_EQ(shared.Count(), c.Drawn) << c.Geometry;
+        EXPECT_EQ(shared.Counts, own.Counts) << c.Geometry;
+        EXPECT_TRUE(DrawnBytes(shared) == DrawnBytes(own)) << c.Geometry;
+    }
+    Warnings.Take();
+
+    // Where most of the points are drawn, the elements stay the points, to be rewritten in place.
+    const TGeometryArrays most = Of(model("LineSet { vertexCount [7] @", 8));
+    EXPECT_TRUE(most.CoordinatePreserveGeometryOrder);
+    EXPECT_EQ(most.Count(), 8u);
+}
+
 TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
 {
     // The middle face stands up at a right angle along the edge from point 0 to point 1.
