@@ -327,6 +327,24 @@ expect "Alt released" 262 380 $red
               "");
 }
 
+TEST_F(SensorsInWindow, ALetterWithAltIsTheScenesUnlessItOpensAMenu)
+{
+    // Lamps at (262, 380) for Q and (760, 380) for D, green once the letter is pressed with Alt, which D does to open
+    // Dosya instead.
+    EXPECT_EQ(Drive("alt-letters.x3dv", R"sh(
+expect loaded 262 380 $red
+at 512 600
+xdotool key alt+q
+expect "Alt+Q" 262 380 $green
+menu alt+d
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+expect "Alt+D opens the menu" 760 380 $red
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheWindowNamesAndReopensWhatAnAnchorOpened)
 {
     // The Anchor's box in the middle opens a model whose lamp there a click turns green. Alt+D then Y is Dosya, then
