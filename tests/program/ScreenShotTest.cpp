@@ -1285,5 +1285,25 @@ TEST(ScreenShot, TheLayersOfATiledMapLieInOnePlaneAtEverySize)
     }
 }
 
+TEST(ScreenShot, TheLightsOfALayerLightItsChildrenAlone)
+{
+    // White boxes in the middle of the left, the middle and the right thirds: the first lit green by a light of its
+    // layer that is not global, the last red by a global one of its own layer, and the middle one, outside the
+    // layers, by neither.
+    const TTemporaryFolder folder;
+    ASSERT_EQ(RunIn(folder, "'" + FixturePath("program/models/layer-lights.x3dv") +
+                                "' --geometry 600x300 --screenshot 0 lights.png")
+                  .ExitCode,
+              0);
+    const auto picture = Picture(folder, "lights.png");
+    const auto lit = [&](int x, size_t channel) { return picture->PixelPtr(x, 150)[channel] > 150; };
+    EXPECT_TRUE(lit(168, 1));
+    EXPECT_FALSE(lit(168, 0));
+    EXPECT_FALSE(lit(300, 0));
+    EXPECT_FALSE(lit(300, 1));
+    EXPECT_TRUE(lit(432, 0));
+    EXPECT_FALSE(lit(432, 1));
+}
+
 } // namespace
 } // namespace tarn
