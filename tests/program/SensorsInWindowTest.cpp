@@ -345,6 +345,24 @@ expect "Alt+D opens the menu" 760 380 $red
               "");
 }
 
+TEST_F(SensorsInWindow, AnInlineTurnedIntoAGroupKeepsItsAnimation)
+{
+    // The inlined lamp in the middle turns green and red each second. The third item from the end of Düzenle, which
+    // Up reaches from the end, turns the Inline into a group.
+    EXPECT_EQ(Drive("inline-animation.x3dv", R"sh(
+expect "inlined, green" 512 380 $green
+expect "inlined, red" 512 380 $red
+menu alt+z
+xdotool key Up Up Up Return
+sleep 1
+for turn in 1 2; do
+    expect "a group, green" 512 380 $green 3
+    expect "a group, red" 512 380 $red 3
+done
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheWindowNamesAndReopensWhatAnAnchorOpened)
 {
     // The Anchor's box in the middle opens a model whose lamp there a click turns green. Alt+D then Y is Dosya, then
