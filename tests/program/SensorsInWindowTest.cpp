@@ -842,6 +842,18 @@ xdotool keyup Up
               "");
 }
 
+TEST_F(SensorsInWindow, AClipToldItsDurationWhetherOrNotItIsHeard)
+{
+    // The lamp in the middle turns green once the clip has told the duration of its file, five seconds.
+    EXPECT_EQ(Drive("clip-duration.x3dv", R"sh(
+expect "with sound" 512 380 $green
+)sh" + std::string(CloseTheWindow) + R"sh(
+start "$1" --no-sound
+expect "with --no-sound" 512 380 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, PreferencesAreKeptAsChosenAndTheCommandLinesAreNot)
 {
     // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks, and the
