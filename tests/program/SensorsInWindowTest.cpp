@@ -854,6 +854,27 @@ expect "with --no-sound" 512 380 $green
               "");
 }
 
+TEST_F(SensorsInWindow, AModelReadAgainIsSeenFromWhereTheCameraWas)
+{
+    // The lamp in the middle turns green once the viewer stands a metre or more ahead, which Yürü walks to by Up; read
+    // again by Alt+D then Y, the model starts with a red lamp, which the camera, still there, turns green again.
+    EXPECT_EQ(Drive("reopened.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+menu alt+n
+xdotool key Down Down Down Return
+sleep 0.5
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+menu alt+d
+xdotool key y
+sleep 1
+expect "read again where the camera was" 512 380 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, PreferencesAreKeptAsChosenAndTheCommandLinesAreNot)
 {
     // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks, and the
