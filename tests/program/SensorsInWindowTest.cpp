@@ -875,6 +875,31 @@ expect "read again where the camera was" 512 380 $green
               "");
 }
 
+TEST_F(SensorsInWindow, TheLogNamesTheFileOfEachWarningAsFilesAreOpenedInTurn)
+{
+    // The first model warns of a node of its own and of one of the file that it inlines; that file is then opened by
+    // its address (Ctrl+L) and read again (Alt+D then Y). The red box in the middle is the inlined file's.
+    EXPECT_EQ(Drive("warns-a.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+xdotool key ctrl+l
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$(dirname "$1")/warns-b.x3dv"
+xdotool key Return
+titled "the second model" "warns-b.x3dv - Marlo3D"
+menu alt+d
+xdotool key y
+sleep 1
+)sh",
+                    R"sh(
+log=config/marlo3d/marlo3d.log
+[ "$(grep -c 'warns-b[.]x3dv: Warning: .*NoNodeOfTheSecondFile' $log)" -ge 3 ] || echo "the inlined file, opened and read again: $(grep NoNode $log)" >> failures
+[ "$(grep -c 'warns-a[.]x3dv: Warning: .*NoNodeOfTheFirstFile' $log)" -ge 1 ] || echo "the first model: $(grep NoNode $log)" >> failures
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, PreferencesAreKeptAsChosenAndTheCommandLinesAreNot)
 {
     // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks, and the
