@@ -4,11 +4,13 @@
 #include "base/Errors.h"
 #include "base/Immortal.h"
 #include "base/SaidOnce.h"
+#include "base/WarningSource.h"
 #include "base/os/Console.h"
 #include "base/os/FileStreams.h"
 #include "base/os/Platform.h"
 #include "base/text/Format.h"
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
 
 #include <deque>
 #include <filesystem>
@@ -47,6 +49,13 @@ std::string FormatLocalTime(std::time_t time, const char* format)
     localtime_r(&time, &local);
     char text[128];
     return {text, std::strftime(text, sizeof text, format, &local)};
+}
+
+/// Of a line written while a file is read, as a program reads several in turn: the file.
+std::string SourcePrefix()
+{
+    const std::string source = WarningSource();
+    return source.empty() ? std::string() : UrlInMessage(source) + ": ";
 }
 
 std::string TimePrefix()
@@ -165,7 +174,7 @@ std::string LogOutput()
 
 void WritelnLog(std::string_view category, std::string_view message)
 {
-    WriteText(FormatDot("{}{}{}{}\n", TimePrefix(), category, category.empty() ? "" : ": ", message));
+    WriteText(FormatDot("{}{}{}{}{}\n", TimePrefix(), SourcePrefix(), category, category.empty() ? "" : ": ", message));
 }
 
 void WritelnLog(std::string_view message)
@@ -184,7 +193,7 @@ void WritelnLogMultiline(std::string_view category, std::string_view message)
 void WritelnWarning(std::string_view category, std::string_view message)
 {
     const std::lock_guard lock(State().Mutex);
-    WriteText(FormatDot("{}{}\n", TimePrefix(), WarningText(category, message)));
+    WriteText(FormatDot("{}{}{}\n", TimePrefix(), SourcePrefix(), WarningText(category, message)));
     ApplicationProperties().OnWarning.ExecuteAll(category, message);
 }
 

@@ -171,6 +171,7 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     /// Whether time, sensors and the camera send events.
     bool ProcessEvents() const { return FProcessEvents; }
+    bool InternalProcessesEvents() const override { return FProcessEvents; }
     void SetProcessEvents(bool process);
 
     /// Whether `Update` advances the time, and by what factor.

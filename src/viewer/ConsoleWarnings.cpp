@@ -29,6 +29,30 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 } // namespace
 
+std::string WarningFileName(std::string_view url, std::string_view modelUrl, std::string_view modelName)
+{
+    url = UriDeleteAnchor(url);
+    modelUrl = UriDeleteAnchor(modelUrl);
+    if (url.empty() || url == modelUrl)
+        return std::string(modelName);
+    if (UriProtocol(url) != "file")
+        return UriDisplay(url);
+
+    // A file beside the model or below it, as the model was named; compilers name the files that one includes so.
+    const std::filesystem::path file(UriToFilenameSafe(url));
+    if (UriProtocol(modelUrl) == "file") {
+        const std::filesystem::path modelFolder = std::filesystem::path(UriToFilenameSafe(modelUrl)).parent_path();
+        const std::filesystem::path name(modelName);
+        if (std::filesystem::path inside; Within(file, modelFolder, inside))
+            return (name.parent_path() / inside).string();
+        // Elsewhere, from where the model was named relatively, as the model's reference leads there.
+        if (UriProtocol(modelName).empty() && name.is_relative())
+            if (const std::filesystem::path fromModel = file.lexically_relative(modelFolder); !fromModel.empty())
+                return (name.parent_path() / fromModel).lexically_normal().string();
+    }
+    return file.string();
+}
+
 TConsoleWarnings::TConsoleWarnings()
     : FOnStop(
           [this] {
@@ -105,25 +129,8 @@ void TConsoleWarnings::FinishLocked()
 
 std::string TConsoleWarnings::SourceName(std::string_view url) const
 {
-    url = UriDeleteAnchor(url);
-    if (url.empty() || url == FModelUrl)
-        return FModelName.empty() ? ProgramName() : FModelName;
-    if (UriProtocol(url) != "file")
-        return UriDisplay(url);
-
-    // A file beside the model or below it, as the model was named; compilers name the files that one includes so.
-    const std::filesystem::path file(UriToFilenameSafe(url));
-    if (UriProtocol(FModelUrl) == "file") {
-        const std::filesystem::path modelFolder = std::filesystem::path(UriToFilenameSafe(FModelUrl)).parent_path();
-        const std::filesystem::path modelName(FModelName);
-        if (std::filesystem::path inside; Within(file, modelFolder, inside))
-            return (modelName.parent_path() / inside).string();
-        // Elsewhere, from where the model was named relatively, as the model's reference leads there.
-        if (UriProtocol(FModelName).empty() && modelName.is_relative())
-            if (const std::filesystem::path fromModel = file.lexically_relative(modelFolder); !fromModel.empty())
-                return (modelName.parent_path() / fromModel).lexically_normal().string();
-    }
-    return file.string();
+    const std::string name = WarningFileName(url, FModelUrl, FModelName);
+    return name.empty() ? std::string(ProgramName()) : name;
 }
 
 void TConsoleWarnings::OnWarning(std::string_view category, std::string_view message)

@@ -11,6 +11,11 @@
 
 namespace tarn {
 
+/// How the user knows the file at `url` among those of the model at `modelUrl`, which the user named `modelName`: by
+/// the model's name for the model itself and for no file, below the model's folder as the model was named, elsewhere
+/// by its path.
+std::string WarningFileName(std::string_view url, std::string_view modelUrl, std::string_view modelName);
+
 /// A run that converts or takes screenshots has no window to list its warnings: the user reads them on standard error,
 /// often of many runs in one file. So each begins with the file that it is about, as a compiler's do, and is written
 /// as it comes. One that comes again is not written again; when the work ends, also by a stop signal, it is written

@@ -94,6 +94,22 @@ struct TInlineGroups {
     TNodeRefs Kept;
 };
 
+/// What an inlined file holds besides its nodes goes with them: the routes that animate them, the prototypes of their
+/// instances, and its imports and exports, which name them.
+void MoveStatements(TX3DNode& from, TX3DNode& to)
+{
+    TNodeStatements& source = from.EditStatements();
+    TNodeStatements& target = to.EditStatements();
+    const auto move = [](auto& items, auto& into) {
+        into.insert(into.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        items.clear();
+    };
+    move(source.Prototypes, target.Prototypes);
+    move(source.Routes, target.Routes);
+    move(source.Imports, target.Imports);
+    move(source.Exports, target.Exports);
+}
+
 void ConvertInlines(TX3DRootNode& root, TInlineGroups& done)
 {
     EnumerateReplaceChildren(root, [&](TX3DNode&, TX3DNode& child) -> TNodeRef {
@@ -115,6 +131,7 @@ void ConvertInlines(TX3DRootNode& root, TInlineGroups& done)
             done.Kept.emplace_back(inlined);
             ConvertInlines(*inlined, done);
             group->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
+            MoveStatements(*inlined, *group);
             return group;
         }
         TNodeRef& content = done.Contents[inlined];
@@ -122,6 +139,7 @@ void ConvertInlines(TX3DRootNode& root, TInlineGroups& done)
             content = MakeNode<TGroupNode>("Inlined" + std::to_string(done.Contents.size()), inlined->BaseUrl());
             NodeCast<TGroupNode>(content.Get())
                 ->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
+            MoveStatements(*first->second, *content);
             NodeCast<TGroupNode>(first->second.Get())->FdChildren.SetValue(TNodeRefs{content});
         }
         group->FdChildren.SetValue(TNodeRefs{content});

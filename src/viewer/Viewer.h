@@ -107,6 +107,9 @@ public:
     TTarnScene Scene;
     /// Empty for the built-in scenes.
     std::string SceneUrl;
+    /// Of the model that the warnings listed are about, as the files that they name are told from it: the one being
+    /// read, then the one shown.
+    std::string WarningsModelUrl;
     /// The navigation that the scene gave the viewport when it was shown, before the user chose another.
     TNavigationType SceneNavigationType = TNavigationType::ntExamine;
     TSceneWarnings SceneWarnings;

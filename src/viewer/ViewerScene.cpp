@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/PlainMessage.h"
+#include "base/WarningSource.h"
 #include "base/os/Console.h"
 #include "base/text/Format.h"
 #include "base/time/Timer.h"
@@ -48,12 +49,14 @@ bool TViewer::LoadScene(const std::string& url)
     // A model that cannot be read leaves the one shown, with its warnings.
     TSceneWarnings previousWarnings = SceneWarnings;
     SceneWarnings.Clear();
+    WarningsModelUrl = url;
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);
     } catch (const std::exception& error) {
         LoadErrorMessage(LoadErrorText(ModelName(url), error));
         SceneWarnings = std::move(previousWarnings);
+        WarningsModelUrl = SceneUrl;
         return false;
     }
     const TProcessTimerResult loaded = ProcessTimer();
@@ -209,6 +212,7 @@ void TViewer::SceneShownFrom(const std::string& url)
     FreeScene();
     SceneWarnings.DropBefore(WarningsOfShownModel);
     SceneUrl = url;
+    WarningsModelUrl = url;
     ShowLoadedScene();
     ShownFrom(url);
 }
@@ -244,7 +248,14 @@ void TViewer::SaveAs()
 
 void TViewer::OnWarning(std::string_view category, std::string_view message)
 {
-    SceneWarnings.Add(category.empty() ? std::string(message) : FormatDot("{}: {}", category, message));
+    // Each names the file that it is about, as on the terminal: the model opened, a file that it inlines, or one that
+    // it uses.
+    const std::string source = WarningSource();
+    const std::string model = AbsoluteUri(WarningsModelUrl);
+    const std::string file =
+        source.empty() ? std::string() : WarningFileName(AbsoluteUri(source), model, ExtractUriName(model));
+    const std::string text = category.empty() ? std::string(message) : FormatDot("{}: {}", category, message);
+    SceneWarnings.Add(file.empty() ? text : FormatDot("{}: {}", file, text));
     Window.Invalidate();
 }
 

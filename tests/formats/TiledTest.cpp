@@ -1,6 +1,7 @@
 #include "base/stream/Base64.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
+#include "formats/tiled/LayerData.h"
 #include "formats/tiled/TiledMapConverter.h"
 #include "formats/tiled/TiledMapData.h"
 #include "images/ImageFiles.h"
@@ -16,6 +17,8 @@
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/navigation/OrthoViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/text/FontStyleNode.h"
@@ -139,6 +142,35 @@ TEST(Tiled, CompressedDataStopsAtTheMapsSize)
                                  fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
                                              EncodeBase64(Deflate(zeros, false)))));
     EXPECT_EQ(map.Layers.at(0).Data->Gids.size(), 4u);
+}
+
+TEST(Tiled, AMapHoldsNoMoreCellsThanItsBudgetWhateverItsChunksClaim)
+{
+    // A few kilobytes that inflate to a tile in each of the cells that a chunk claims, and a second layer past them.
+    const uint64_t cells = TTiledCellBudget::MaxCells + 16;
+    std::string ones;
+    for (uint64_t i = 0; i < cells; ++i)
+        ones += LittleEndian({1});
+    const std::string chunk = fmt::format(R"(<chunk x="0" y="0" width="{}" height="1">{}</chunk>)", cells,
+                                          EncodeBase64(Deflate(ones, false)));
+    const TCapturedWarnings warnings;
+    const TMap map = ReadMap(Map(R"(width="2" height="2" infinite="1")",
+                                 fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>
+                                                <layer><data encoding="csv">{}</data></layer>)",
+                                             chunk, R"(<chunk x="0" y="0" width="1" height="1">1</chunk>)")));
+    EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxCells);
+    EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre(fmt::format("Tiled: The map's layers hold more than {} cells: the cells past them are left out",
+                                TTiledCellBudget::MaxCells)));
+
+    // Chunks far apart cost their own cells, and what claims more than its data holds is as large as its data.
+    const TMap apart = ReadMap(Map(R"(width="2" height="2" infinite="1")", R"(
+        <layer><data encoding="csv"><chunk x="-1000000" y="-1000000" width="2" height="1">1,1</chunk>
+                                    <chunk x="1000000" y="1000000" width="65536" height="65536">1</chunk></data></layer>)"));
+    const auto root = ConvertTiledMap(const_cast<TMap&>(apart));
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 12u);
 }
 
 TEST(Tiled, DataOfACompressionNotReadLeavesItsTilesOutRatherThanShowBytes)
@@ -373,6 +405,23 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
         EXPECT_NEAR(std::hypot((point.X - 4) / 4, (point.Y + 2) / 2), 1, 1e-5);
 }
 
+TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
+{
+    // A map of 4 x 2 tiles of 16, whose three layers lie 10 apart.
+    const auto root =
+        LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", CsvLayer("1") + CsvLayer("1") + "<objectgroup/>"));
+    const auto& viewpoint = FindNode<TOrthoViewpointNode>(*root);
+    EXPECT_THAT(viewpoint.Position(), IsNear(Vector3(32, 16, 62)));
+    EXPECT_THAT(viewpoint.FdFieldOfView.Items(), ElementsAre(-32, -16, 32, 16));
+    EXPECT_THAT(viewpoint.CenterOfRotation(), IsNear(Vector3(32, 16, 0)));
+    // Moved and zoomed, never turned, which would show the layers apart.
+    EXPECT_THAT(FindNode<TNavigationInfoNode>(*root).Type(), ElementsAre("2D", "ANY"));
+
+    // A map of no size has nothing to frame.
+    EXPECT_EQ(TryFindNode<TOrthoViewpointNode>(*LoadModelBytes("map.tmx", Map(R"(width="0" height="2")", ""))),
+              nullptr);
+}
+
 TEST(Tiled, GroupsComposeOntoTheirLayersInFileOrder)
 {
     TMap map = ReadMap(Map(R"(width="2" height="2")", R"(
@@ -471,6 +520,16 @@ TEST(Tiled, ImageLayersLieAtTheirOffsetAndRepeatAcrossTheMap)
     EXPECT_THAT(repeatedTexture[2], IsNear(Vector2(2.8f, 1)));
     EXPECT_EQ(FindNode<TTexturePropertiesNode>(*repeated).BoundaryModeS(), TBoundaryMode::bmRepeat);
     EXPECT_EQ(FindNode<TTexturePropertiesNode>(*repeated).BoundaryModeT(), TBoundaryMode::bmClampToEdge);
+
+    // An infinite map's tiles may lie left of and below its origin, and the copies cover them there too.
+    const auto infinite = LoadModelBytes(
+        "map.tmx",
+        Map(R"(width="4" height="2" infinite="1")",
+            layer(R"(repeatx="1" repeaty="1")") +
+                R"(<layer><data encoding="csv"><chunk x="-2" y="1" width="1" height="2">1,1</chunk></data></layer>)"));
+    const auto [infinitePoints, infiniteTexture] = quad(*infinite);
+    EXPECT_THAT(infinitePoints[0], IsNear(Vector3(-40, -12, 0)));
+    EXPECT_THAT(infinitePoints[2], IsNear(Vector3(56, 36, 0)));
 }
 
 TEST(Tiled, TileAndTextObjectsStandInTheirRectanglesTurnedClockwise)

@@ -58,10 +58,10 @@ TEST(BatchRun, WritesEachWarningOfTheLogOnStandardErrorOnce)
         EXPECT_THAT(result.Errors, testing::StartsWith("marlo3d: " + option + "a.x3dv: " + profile)) << mode;
         EXPECT_EQ(CountOf(result.Errors, profile), 1u) << mode;
         EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: Texture: Cannot load the texture:\n"), 1u) << mode;
-        // The log has no run of its own, and says each as it comes.
+        // The log has no run of its own, and says each as it comes, with the file that it is about.
         const std::string log = folder.Read("config/marlo3d/marlo3d.log");
         EXPECT_THAT(log, HasSubstr("\n" + option));
-        EXPECT_THAT(log, HasSubstr("\n" + profile));
+        EXPECT_THAT(log, HasSubstr("\n" + folder.Path("a.x3dv") + ": " + profile));
     }
 }
 

@@ -1232,5 +1232,78 @@ TEST(ScreenShot, EveryFamilyAndStyleOfTextDrawsItsOwnFace)
     EXPECT_NE(picture("ı", "TYPEWRITER", "BOLD"), picture("?", "TYPEWRITER", "BOLD"));
 }
 
+/// The pixels of one colour that a picture shows: from the left, the top, past the right and past the bottom, rows
+/// counted down from the top.
+std::array<int, 4> Bounds(const TTarnImage& image, auto isCounted)
+{
+    std::array<int, 4> bounds{INT32_MAX, INT32_MAX, -1, -1};
+    const int height = static_cast<int>(image.Height());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < static_cast<int>(image.Width()); ++x)
+            if (isCounted(image.PixelPtr(x, height - 1 - y)))
+                bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x + 1),
+                          std::max(bounds[3], y + 1)};
+    return bounds;
+}
+
+TEST(ScreenShot, TheLayersOfATiledMapLieInOnePlaneAtEverySize)
+{
+    // A map of 96 x 64 pixels: a red image of 64 x 32 from (16, 16), the top-left and top-right tiles over it in blue,
+    // and a green outline from (8, 52) of 80 x 8; Tiled measures down from the top. Seen in perspective, the layer
+    // above would be larger than the one below.
+    const auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    const auto blue = [](const uint8_t* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; };
+    const auto green = [](const uint8_t* p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; };
+    for (const auto& [width, height] : {std::pair{400, 300}, std::pair{900, 700}, std::pair{1600, 1200}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        const TTemporaryFolder folder;
+        ASSERT_EQ(RunIn(folder, fmt::format("'{}' --geometry {}x{} --screenshot 0 map.png",
+                                            FixturePath("program/models/layers.tmx"), width, height))
+                      .ExitCode,
+                  0);
+        const auto picture = Picture(folder, "map.png");
+        // The map fills the width, in the middle of the height.
+        const float scale = static_cast<float>(width) / 96;
+        const float top = (static_cast<float>(height) - 64 * scale) / 2;
+        const auto place = [&](float left, float up, float right, float down) {
+            return std::array<int, 4>{
+                static_cast<int>(std::lround(left * scale)), static_cast<int>(std::lround(top + up * scale)),
+                static_cast<int>(std::lround(right * scale)), static_cast<int>(std::lround(top + down * scale))};
+        };
+        const std::array<int, 4> image = Bounds(*picture, red);
+        const std::array<int, 4> tiles = Bounds(*picture, blue);
+        EXPECT_EQ(image, place(16, 16, 80, 48));
+        EXPECT_EQ(tiles[0], image[0]);
+        EXPECT_EQ(tiles[1], image[1]);
+        EXPECT_EQ(tiles[2], image[2]);
+        EXPECT_EQ(tiles[3], place(16, 16, 80, 32)[3]);
+        // A line of a pixel is drawn on one side of its edge or the other.
+        const std::array<int, 4> outline = Bounds(*picture, green);
+        const std::array<int, 4> expected = place(8, 52, 88, 60);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(outline[i], expected[i], 1) << i;
+    }
+}
+
+TEST(ScreenShot, TheLightsOfALayerLightItsChildrenAlone)
+{
+    // White boxes in the middle of the left, the middle and the right thirds: the first lit green by a light of its
+    // layer that is not global, the last red by a global one of its own layer, and the middle one, outside the
+    // layers, by neither.
+    const TTemporaryFolder folder;
+    ASSERT_EQ(RunIn(folder, "'" + FixturePath("program/models/layer-lights.x3dv") +
+                                "' --geometry 600x300 --screenshot 0 lights.png")
+                  .ExitCode,
+              0);
+    const auto picture = Picture(folder, "lights.png");
+    const auto lit = [&](int x, size_t channel) { return picture->PixelPtr(x, 150)[channel] > 150; };
+    EXPECT_TRUE(lit(168, 1));
+    EXPECT_FALSE(lit(168, 0));
+    EXPECT_FALSE(lit(300, 0));
+    EXPECT_FALSE(lit(300, 1));
+    EXPECT_TRUE(lit(432, 0));
+    EXPECT_FALSE(lit(432, 1));
+}
+
 } // namespace
 } // namespace tarn

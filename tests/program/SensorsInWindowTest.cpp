@@ -327,6 +327,42 @@ expect "Alt released" 262 380 $red
               "");
 }
 
+TEST_F(SensorsInWindow, ALetterWithAltIsTheScenesUnlessItOpensAMenu)
+{
+    // Lamps at (262, 380) for Q and (760, 380) for D, green once the letter is pressed with Alt, which D does to open
+    // Dosya instead.
+    EXPECT_EQ(Drive("alt-letters.x3dv", R"sh(
+expect loaded 262 380 $red
+at 512 600
+xdotool key alt+q
+expect "Alt+Q" 262 380 $green
+menu alt+d
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+expect "Alt+D opens the menu" 760 380 $red
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AnInlineTurnedIntoAGroupKeepsItsAnimation)
+{
+    // The inlined lamp in the middle turns green and red each second. The third item from the end of Düzenle, which
+    // Up reaches from the end, turns the Inline into a group.
+    EXPECT_EQ(Drive("inline-animation.x3dv", R"sh(
+expect "inlined, green" 512 380 $green
+expect "inlined, red" 512 380 $red
+menu alt+z
+xdotool key Up Up Up Return
+sleep 1
+for turn in 1 2; do
+    expect "a group, green" 512 380 $green 3
+    expect "a group, red" 512 380 $red 3
+done
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheWindowNamesAndReopensWhatAnAnchorOpened)
 {
     // The Anchor's box in the middle opens a model whose lamp there a click turns green. Alt+D then Y is Dosya, then
@@ -802,6 +838,64 @@ at 512 600
 xdotool keydown Up
 expect "walked ahead" 512 380 $green 10
 xdotool keyup Up
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AClipToldItsDurationWhetherOrNotItIsHeard)
+{
+    // The lamp in the middle turns green once the clip has told the duration of its file, five seconds.
+    EXPECT_EQ(Drive("clip-duration.x3dv", R"sh(
+expect "with sound" 512 380 $green
+)sh" + std::string(CloseTheWindow) + R"sh(
+start "$1" --no-sound
+expect "with --no-sound" 512 380 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AModelReadAgainIsSeenFromWhereTheCameraWas)
+{
+    // The lamp in the middle turns green once the viewer stands a metre or more ahead, which Yürü walks to by Up; read
+    // again by Alt+D then Y, the model starts with a red lamp, which the camera, still there, turns green again.
+    EXPECT_EQ(Drive("reopened.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+menu alt+n
+xdotool key Down Down Down Return
+sleep 0.5
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+menu alt+d
+xdotool key y
+sleep 1
+expect "read again where the camera was" 512 380 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheLogNamesTheFileOfEachWarningAsFilesAreOpenedInTurn)
+{
+    // The first model warns of a node of its own and of one of the file that it inlines; that file is then opened by
+    // its address (Ctrl+L) and read again (Alt+D then Y). The red box in the middle is the inlined file's.
+    EXPECT_EQ(Drive("warns-a.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+xdotool key ctrl+l
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$(dirname "$1")/warns-b.x3dv"
+xdotool key Return
+titled "the second model" "warns-b.x3dv - Marlo3D"
+menu alt+d
+xdotool key y
+sleep 1
+)sh",
+                    R"sh(
+log=config/marlo3d/marlo3d.log
+[ "$(grep -c 'warns-b[.]x3dv: Warning: .*NoNodeOfTheSecondFile' $log)" -ge 3 ] || echo "the inlined file, opened and read again: $(grep NoNode $log)" >> failures
+[ "$(grep -c 'warns-a[.]x3dv: Warning: .*NoNodeOfTheFirstFile' $log)" -ge 1 ] || echo "the first model: $(grep NoNode $log)" >> failures
 )sh"),
               "");
 }

@@ -505,5 +505,23 @@ TEST_F(EventsHandler, CollectsTheWarningsOfTheScene)
     EXPECT_THAT(Viewer.SceneWarnings.Lines(), testing::ElementsAre("VRML/X3D: Unknown node"));
 }
 
+TEST_F(EventsHandler, EachWarningOfTheSceneNamesItsFile)
+{
+    // As the terminal names them: the model, and a file that it inlines from beside it or from below it.
+    const TTemporaryFolder folder;
+    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+    folder.Write("sub/inner.x3dv", header + "NoNodeInside { }");
+    folder.Write("beside.x3dv", header + "NoNodeBeside { } Inline { url \"sub/inner.x3dv\" }");
+    ASSERT_TRUE(
+        Viewer.LoadScene(folder.Write("outer.x3dv", header + "NoNodeOutside { } Inline { url \"beside.x3dv\" }")));
+    std::vector<std::string> lines;
+    std::ranges::copy_if(Viewer.SceneWarnings.Lines(), std::back_inserter(lines),
+                         [](const std::string& line) { return line.find("Unknown node") != std::string::npos; });
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0], testing::StartsWith("outer.x3dv: VRML/X3D: Unknown node of type \"NoNodeOutside\""));
+    EXPECT_THAT(lines[1], testing::StartsWith("beside.x3dv: VRML/X3D: Unknown node of type \"NoNodeBeside\""));
+    EXPECT_THAT(lines[2], testing::StartsWith("sub/inner.x3dv: VRML/X3D: Unknown node of type \"NoNodeInside\""));
+}
+
 } // namespace
 } // namespace tarn

@@ -95,9 +95,34 @@ std::vector<uint32_t> ReadGids(TDOMElement element, const TMap::TData& data, uin
     return gids;
 }
 
+/// One more than the budget leaves is read, so that a cut is known.
+std::vector<uint32_t> ReadBudgetedGids(TDOMElement element, const TMap::TData& data, uint64_t maxCells,
+                                       TTiledCellBudget& budget)
+{
+    std::vector<uint32_t> gids = ReadGids(element, data, std::min(maxCells, budget.Left() + 1));
+    size_t kept = gids.size();
+    if (!budget.Take(kept))
+        gids.resize(kept);
+    return gids;
+}
+
 } // namespace
 
-TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells)
+bool TTiledCellBudget::Take(size_t& cells)
+{
+    if (cells <= FLeft) {
+        FLeft -= cells;
+        return true;
+    }
+    cells = static_cast<size_t>(FLeft);
+    FLeft = 0;
+    if (!FSaid)
+        WritelnWarning("Tiled", "The map's layers hold more than {} cells: the cells past them are left out", FCells);
+    FSaid = true;
+    return false;
+}
+
+TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells, TTiledCellBudget& budget)
 {
     TMap::TData data;
     if (const auto encoding = element.TryAttributeString("encoding")) {
@@ -130,10 +155,10 @@ TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells)
         read.Start = {chunk.AttributeIntegerDef("x", 0), chunk.AttributeIntegerDef("y", 0)};
         read.Width = chunk.AttributeCardinalDef("width", 0);
         read.Height = chunk.AttributeCardinalDef("height", 0);
-        read.Gids = ReadGids(chunk, data, uint64_t{read.Width} * read.Height);
+        read.Gids = ReadBudgetedGids(chunk, data, uint64_t{read.Width} * read.Height, budget);
     }
     if (data.Chunks.empty())
-        data.Gids = ReadGids(element, data, maxCells);
+        data.Gids = ReadBudgetedGids(element, data, maxCells, budget);
     return data;
 }
 

@@ -11,7 +11,7 @@ TNodePtr<TX3DRootNode> LoadTiledMap(std::string bytes, const std::string& baseUr
     TTarnTiledMapData map = ReadTiledMap(std::move(bytes), baseUrl);
     // A model's textures are filtered as the render options say, smoothly unless the user asks otherwise: only the
     // safe border keeps the sampling of each tile inside its own rectangle of the tileset, at every zoom.
-    return ConvertTiledMap(map, {.SmoothScalingSafeBorder = true});
+    return ConvertTiledMap(map, {.SmoothScalingSafeBorder = true, .FlatView = true});
 }
 
 } // namespace

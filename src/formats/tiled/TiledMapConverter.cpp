@@ -16,6 +16,8 @@
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/navigation/OrthoViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
@@ -27,6 +29,7 @@
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -230,6 +233,7 @@ public:
             FRoot->FdChildren.Insert(0, background);
         }
 
+        FExtent = TilesExtent();
         float z = 0;
         for (size_t i = 0; i < FMap.Layers.size(); ++i) {
             TMap::TLayer& layer = FMap.Layers[i];
@@ -250,6 +254,8 @@ public:
             transform->SetTranslation({layer.Offset.X, -layer.Offset.Y, z});
             z += FOptions.LayersZDistance;
         }
+        if (FOptions.FlatView)
+            AddFlatView(z);
         FInvalidTiles.Warn();
         if (FUnturnedTiles != 0)
             WritelnWarning("Tiled", "{} {} of the hexagonal map turned by 120 degrees {} shown unturned",
@@ -259,6 +265,58 @@ public:
 
 private:
     const std::string& BaseUrl() const { return FRoot->BaseUrl(); }
+
+    /// Where the map's tiles lie, in map pixels: the map's own rectangle, or of an infinite map that of its chunks.
+    /// Empty (min above max) when the map has no size.
+    std::pair<TVector2, TVector2> TilesExtent() const
+    {
+        const TVector2 tileSize(static_cast<float>(FMap.TileWidth), static_cast<float>(FMap.TileHeight));
+        TVector2 min(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+        TVector2 max(-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
+        const auto add = [&](TVector2 point) {
+            min = TVector2(std::min(min.X, point.X), std::min(min.Y, point.Y));
+            max = TVector2(std::max(max.X, point.X), std::max(max.Y, point.Y));
+        };
+        if (FMap.Width != 0 && FMap.Height != 0) {
+            add(TVector2(0, 0));
+            add(TVector2(MapPixelWidth(), FMap.PixelTop()));
+        }
+        for (const TMap::TLayer& layer : FMap.Layers)
+            if (layer.Data)
+                for (const TMap::TChunk& chunk : layer.Data->Chunks) {
+                    if (chunk.Width == 0 || chunk.Height == 0)
+                        continue;
+                    // The corner tiles of a chunk bound its others in every orientation, but for a staggered
+                    // row's half a tile.
+                    const size_t last = size_t{chunk.Width} * chunk.Height - 1;
+                    for (const size_t index : {size_t{0}, size_t{chunk.Width} - 1, last - (chunk.Width - 1), last}) {
+                        const TVector2 corner = FMap.TileRenderPosition(FMap.ChunkTile(chunk, index));
+                        add(corner);
+                        add(corner + tileSize);
+                    }
+                }
+        return {min, max};
+    }
+
+    /// The map is seen from above, straight down and without perspective, so that its layers, which lie at depths
+    /// one above the other to keep their order, look as the one plane that they are; it is moved and zoomed, not
+    /// turned.
+    void AddFlatView(float top) const
+    {
+        const auto [min, max] = FExtent;
+        if (!(min.X < max.X && min.Y < max.Y))
+            return;
+        const TVector2 center = (min + max) / 2;
+        const TVector2 half = (max - min) / 2;
+        auto viewpoint = MakeNode<TOrthoViewpointNode>({}, BaseUrl());
+        viewpoint->SetPosition({center.X, center.Y, top + std::max(half.X, half.Y)});
+        viewpoint->SetCenterOfRotation({center.X, center.Y, 0});
+        viewpoint->FdFieldOfView.SetValue(std::vector<float>{-half.X, -half.Y, half.X, half.Y});
+        FRoot->FdChildren.Add(viewpoint);
+        auto navigation = MakeNode<TNavigationInfoNode>({}, BaseUrl());
+        navigation->SetType({"2D", "ANY"});
+        FRoot->FdChildren.Add(navigation);
+    }
 
     void PrepareTileset(const TMap::TTileset& tileset)
     {
@@ -642,13 +700,16 @@ private:
         const float width = static_cast<float>(image.Width);
         const float height = static_cast<float>(image.Height);
         const float top = FMap.PixelTop();
-        // In image sizes from the image's place: the copies cover the map along the axes that repeat.
+        // In image sizes from the image's place: the copies cover the map's tiles along the axes that repeat, those
+        // of an infinite map on either side of its origin.
         const auto span = [](bool repeat, float start, float end, float size) {
             return repeat && end > start ? std::pair<float, float>(start / size, end / size)
                                          : std::pair<float, float>(0, 1);
         };
-        const auto [left, right] = span(layer.RepeatX, -layer.Offset.X, MapPixelWidth() - layer.Offset.X, width);
-        const auto [down, up] = span(layer.RepeatY, -layer.Offset.Y, top - layer.Offset.Y, height);
+        const auto [min, max] = FExtent;
+        const auto [left, right] = span(layer.RepeatX, min.X - layer.Offset.X, max.X - layer.Offset.X, width);
+        // Downward from the map's top edge, as the offset is.
+        const auto [down, up] = span(layer.RepeatY, top - max.Y - layer.Offset.Y, top - min.Y - layer.Offset.Y, height);
 
         auto texture = ImageTexture(image);
         auto properties = MakeNode<TTexturePropertiesNode>();
@@ -752,6 +813,8 @@ private:
     TSaidOnce FUnkeyedSaid;
     size_t FUnturnedTiles = 0;
     TTiledObjects FObjects;
+    /// Of the map's tiles, which its view frames and its repeating images cover.
+    std::pair<TVector2, TVector2> FExtent;
 };
 
 } // namespace

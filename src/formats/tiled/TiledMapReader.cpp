@@ -176,7 +176,26 @@ private:
         }
     }
 
-    TVector2 ReadOffset(TDOMElement element) { return {Number(element, "offsetx", 0), Number(element, "offsety", 0)}; }
+    TVector2 ReadOffset(TDOMElement element)
+    {
+        ReadUnmovedParallax(element);
+        return {Number(element, "offsetx", 0), Number(element, "offsety", 0)};
+    }
+
+    /// A layer of a parallax factor of 1 moves with the view, as every layer is drawn here: that factor is read. The
+    /// view does not move another, which stays unread, so that the warning of what is not read names it.
+    static void ReadUnmovedParallax(TDOMElement element)
+    {
+        for (const std::string_view name : {"parallaxx", "parallaxy"}) {
+            std::optional<std::string_view> value;
+            {
+                const TXMLUncountedReads looking(element);
+                value = element.TryAttributeString(name);
+            }
+            if (value && TryStrToFloatDot(*value) == 1.0)
+                element.TryAttributeString(name);
+        }
+    }
 
     static TTarnColor ReadTint(TDOMElement element)
     {
@@ -377,7 +396,7 @@ private:
         image.Width = element.AttributeCardinalDef("width", 0);
         image.Height = element.AttributeCardinalDef("height", 0);
         if (const auto data = element.TryChild("data"))
-            image.Data = ReadLayerData(*data, CellCount());
+            image.Data = ReadLayerData(*data, CellCount(), FCells);
         return image;
     }
 
@@ -421,7 +440,7 @@ private:
             if (TagIs(child, "properties"))
                 layer.Properties = ReadProperties(child);
             else if (TagIs(child, "data"))
-                layer.Data = ReadLayerData(child, CellCount());
+                layer.Data = ReadLayerData(child, CellCount(), FCells);
             else if (kind == TMap::TLayerKind::Objects && TagIs(child, "object"))
                 layer.Objects.push_back(ReadObject(child));
             else if (kind == TMap::TLayerKind::Image && TagIs(child, "image")) {
@@ -587,6 +606,7 @@ private:
     }
 
     TMap& FMap;
+    TTiledCellBudget FCells;
     TNonFiniteCount FNonFinite;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;

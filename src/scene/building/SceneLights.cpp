@@ -5,27 +5,37 @@
 #include "x3d/nodes/lighting/AbstractLightNode.h"
 
 #include <atomic>
+#include <map>
 
 namespace tarn {
 
 void TSceneLights::Distribute(TShapeTree& shapes)
 {
     Index(FGlobal);
+    for (const auto& [layer, lights] : FLayerGlobal)
+        Index(lights);
+    const TLightInstancesList none;
 
-    // By the items of the list that a shape had. A list that is freed here is the key of no later shape.
-    std::unordered_map<const TLightInstance*, TLightInstancesList> completed;
+    // By the items of the list that a shape had, and its layer. A list that is freed here is the key of no later
+    // shape.
+    std::map<std::pair<const TLightInstance*, const TX3DNode*>, TLightInstancesList> completed;
 
     for (TShape* shape : shapes.TraverseList()) {
+        const TX3DNode* layer = shape->OriginalState().Layer;
+        const auto layerLights = layer ? FLayerGlobal.find(layer) : FLayerGlobal.end();
+        const TLightInstancesList& global = !layer                              ? FGlobal
+                                            : layerLights != FLayerGlobal.end() ? layerLights->second
+                                                                                : none;
         const TLightInstancesList& lights = shape->Lights();
         if (lights.empty()) {
-            shape->SetLights(FGlobal);
+            shape->SetLights(global);
             continue;
         }
 
-        const auto [entry, isNew] = completed.try_emplace(lights.Items().data(), lights);
+        const auto [entry, isNew] = completed.try_emplace({lights.Items().data(), layer}, lights);
         if (isNew) {
-            if (!FGlobal.empty())
-                AddRange(entry->second.EditItems(), FGlobal);
+            if (!global.empty())
+                AddRange(entry->second.EditItems(), global);
             Index(entry->second);
         }
         shape->SetLights(entry->second);
@@ -51,6 +61,7 @@ void TSceneLights::Clear()
     FInstances.clear();
     FLists.clear();
     FGlobal.Clear();
+    FLayerGlobal.clear();
 }
 
 std::span<TLightInstance* const> TSceneLights::InstancesOf(const TAbstractLightNode& light) const

@@ -13,17 +13,19 @@ struct TTransformation;
 /// light costs as much as there are different lists with it, however many shapes they serve.
 class TSceneLights {
 public:
+    /// Of the scene's own nodes, outside every Layer.
     const TLightInstancesList& Global() const { return FGlobal; }
-    void AddGlobal(const TLightInstance& instance)
+    /// A global light inside a Layer lights the layer's shapes alone.
+    void AddGlobal(const TLightInstance& instance, const TX3DNode* layer = nullptr)
     {
-        FGlobal.Add(instance);
+        (layer ? FLayerGlobal[layer] : FGlobal).Add(instance);
         Changed();
     }
     /// Taken anew from one count of the whole program at each change, so that no two states of any scene's lights
     /// share one.
     uint64_t Stamp() const { return FStamp; }
 
-    /// Ends the building of a tree: gives each of its shapes the global lights, after its own.
+    /// Ends the building of a tree: gives each of its shapes the global lights of its layer, after its own.
     void Distribute(TShapeTree& shapes);
 
     void Clear();
@@ -38,6 +40,7 @@ private:
     std::span<TLightInstance* const> InstancesOf(const TAbstractLightNode& light) const;
 
     TLightInstancesList FGlobal;
+    std::unordered_map<const TX3DNode*, TLightInstancesList> FLayerGlobal;
     uint64_t FStamp = 0;
     /// Keeps alive what `FInstances` points into.
     std::vector<TLightInstancesList> FLists;

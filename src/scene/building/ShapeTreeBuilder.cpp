@@ -636,7 +636,7 @@ bool TShapeTreeBuilder::TakeRepeatedTriangles(TAbstractGeometryNode& geometry, T
 void TShapeTreeBuilder::AddLight(TAbstractLightNode& light, TPlace place)
 {
     if (place.Active && light.Scope() == TLightScope::lsGlobal)
-        FParts.Lights.AddGlobal(light.CreateLightInstance(FStack.Top().Transformation));
+        FParts.Lights.AddGlobal(light.CreateLightInstance(FStack.Top().Transformation), FStack.Top().Layer);
     GroupFor(FStack.Top(), place).AddNew<TLightShapeTreeInstance>(light);
 }
 

@@ -181,6 +181,9 @@ TTextEdit TEditedLine::Press(const TInputPressRelease& event, const TCharSet& al
         return Replace(SelectionStart(), SelectionEnd(), pasted);
     }
 
+    // A letter with Alt is a shortcut of the window, which types nothing even when it has no menu to open.
+    if (event.ModifiersDown.Contains(TModifierKey::mkAlt) && !byWords)
+        return TTextEdit::NotHandled;
     const std::string allowed = KeepAllowed(event.KeyString, allowedChars);
     std::string_view typed = allowed;
     if (maxLength != 0) {

@@ -123,12 +123,8 @@ void TQtInputArea::KeyPressed(const QKeyEvent& event)
 {
     FComposingScanCode.reset();
     FPressUnseen = false;
-    // Keys with Alt belong to the menu bar and the desktop; Alt itself is the scene's as well, for as long as it is
-    // held. Should a tap on it give the bar the focus, the release comes as the bar takes the keys.
-    const bool isAlt = event.key() == Qt::Key_Alt;
-    if (!isAlt && event.modifiers().testFlag(Qt::AltModifier) && !event.modifiers().testFlag(Qt::ControlModifier))
-        return;
-
+    // A letter with Alt that opens a menu is the menu bar's shortcut, and never comes here; the others are the
+    // scene's, as with Ctrl. Should a tap on Alt give the bar the focus, the release comes as the bar takes the keys.
     TKeyDownEvent press = TranslateKey(event);
     const uint32_t scanCode = event.nativeScanCode();
     if (press.Key != TKey::keyNone && std::erase(FGivenModifiers, press.Key) != 0) {

@@ -46,6 +46,9 @@ public:
     virtual double Time() const = 0;
     /// The stamp for an event that starts a cascade; each is later than the one before.
     virtual TX3DTime NextEventTime() = 0;
+    /// Whether events go on to their receivers, scripts among them: a scene that is built before it processes events
+    /// has scripts that are not started yet.
+    virtual bool InternalProcessesEvents() const { return true; }
 
     virtual TX3DBindableStackBasic& GetBackgroundStack() = 0;
     virtual TX3DBindableStackBasic& GetFogStack() = 0;

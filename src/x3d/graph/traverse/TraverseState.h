@@ -48,6 +48,9 @@ public:
     /// Of the file that the nodes come from: an Inline's content may be of another version than the model around it.
     TX3DVersion Version = DefaultX3DVersion;
 
+    /// The Layer that the node lies in, whose global lights light it, and only they; null for the scene's own nodes.
+    const TX3DNode* Layer = nullptr;
+
     unsigned InsideInline = 0;
     unsigned InsidePrototype = 0;
     /// Counts the enclosing places where collisions are off.

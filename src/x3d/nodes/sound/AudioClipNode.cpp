@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/WarningSource.h"
 #include "base/url/LoadFailure.h"
+#include "x3d/graph/EventsEngine.h"
 #include "x3d/nodes/sound/SoundNode.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void TAudioClipNode::LoadBuffer()
             sound.SetUrl(url);
             // The file is read for its duration also without an output, so that the clip's time runs all the same.
             if (sound.Duration() >= 0) {
-                EventDuration_changed.Send(sound.Duration());
+                TellDuration(sound.Duration());
                 return;
             }
         } catch (const EError& error) {
@@ -99,6 +100,26 @@ void TAudioClipNode::LoadBuffer()
         }
     }
     // No entry loaded, so there is no duration to tell of.
+}
+
+void TAudioClipNode::TellDuration(double duration)
+{
+    FDurationUntold.reset();
+    if (Scene() && !Scene()->InternalProcessesEvents()) {
+        FDurationUntold = duration;
+        return;
+    }
+    EventDuration_changed.Send(duration);
+}
+
+void TAudioClipNode::BeforeSetTime()
+{
+    // A scene that builds its graph before it takes its nodes in has not traversed the clip in one: the file is read
+    // when the clock first moves, so that its time runs and its duration is told whether or not it is heard.
+    if (Scene())
+        NeedBuffer();
+    if (const auto duration = std::exchange(FDurationUntold, std::nullopt))
+        EventDuration_changed.Send(*duration);
 }
 
 void TAudioClipNode::SoundOpenClose(TSoundEngine& engine)

@@ -3,6 +3,8 @@
 #include "base/SaidOnce.h"
 #include "x3d/nodes/sound/AudioClipNodeFields.h"
 
+#include <optional>
+
 namespace tarn {
 
 class TSoundEngine;
@@ -11,7 +13,7 @@ class TTarnPlayingSoundSource;
 
 /// A sound file that plays through the Sound that is its first parent, while both are enabled and its clock runs.
 ///
-/// The file is loaded, and the audio output opened, only once a scene traverses the node.
+/// The file is loaded, and the audio output opened, only once a scene traverses the node or moves its clock.
 class TAudioClipNode : public TAudioClipNodeFields {
 public:
     TAudioClipNode();
@@ -29,6 +31,7 @@ protected:
     ~TAudioClipNode() override;
 
     double OnCycleInterval() const override;
+    void BeforeSetTime() override;
     void EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time) override;
     void FieldReceived(TX3DField& field, const TX3DField& value, const TX3DTime& time) override;
 
@@ -43,7 +46,11 @@ private:
     bool ShouldPlay(const TSoundNode* parent) const;
     void ApplyProperties(const TSoundNode& parent);
 
+    void TellDuration(double duration);
+
     std::unique_ptr<TPlayback> FPlayback;
+    /// Read while the scene was built, before its scripts could hear it: told with the first move of the clock.
+    std::optional<double> FDurationUntold;
     TSaidOnce FWarnedManyParents;
 };
 

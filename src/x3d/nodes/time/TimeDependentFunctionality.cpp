@@ -125,6 +125,7 @@ bool TTimeDependentFunctionality::SetTime(double newTime, double timeIncrease, b
 {
     // A receiver of one event may take the node out of the graph before the next is sent.
     const TNodeRef node = &Node();
+    BeforeSetTime();
     const TTimeMembers members = TimeMembers();
     if (members.Enabled && !members.Enabled->Value()) {
         Change(FState.IsActive, false, members.IsActive);

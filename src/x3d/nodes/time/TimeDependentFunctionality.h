@@ -60,6 +60,8 @@ protected:
     ~TTimeDependentFunctionality() = default;
 
     virtual TTimeMembers TimeMembers() = 0;
+    /// Before the clock moves, whether it runs or not.
+    virtual void BeforeSetTime() {}
     /// The length of one cycle.
     virtual double OnCycleInterval() const { return 0; }
 
