@@ -280,7 +280,7 @@ private:
     std::unordered_map<const TX3DNode*, TWalkCounts> FCounts;
     bool FCountingAll = false;
     /// The nodes that CountBelow is in, outermost first.
-    TX3DNodeList FCounting;
+    TWalkPath FCounting;
     /// The geometry of the Shapes that CountBelow met.
     std::vector<TAbstractGeometryNode*> FCountedGeometry;
     bool FShapesForeseen = false;
@@ -306,7 +306,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     case TCap::None: break;
     }
     FCounts.clear();
-    FCounting.clear();
+    FCounting.Clear();
     FCountedGeometry.clear();
     FShownCounts.clear();
     FCosts.clear();
@@ -408,7 +408,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         if (const auto known = FCounts.find(&node); known != FCounts.end())
             return known->second;
     // A weak item that leads back to a node being counted is passed over by the walk.
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return {.Exact = false};
 
     const TWalkLevel level;
@@ -426,13 +426,13 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
             FLoadsAsWalked = true;
     }
     FInModelAgain += modelAgain;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         if (shape)
             FCountedGeometry.push_back(static_cast<TAbstractGeometryNode*>(&child));
         counts.Add(CountBelow(child), shape);
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FInModelAgain -= modelAgain;
     if (remembered)
         FCounts.emplace(&node, counts);
@@ -468,15 +468,15 @@ uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
     if (const auto known = FShownCounts.find(&node); known != FShownCounts.end())
         return known->second;
     // The counts were exact, so the walk meets no cycle; this keeps the search finite all the same.
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return 0;
     const TWalkLevel level;
     uint64_t shapes = 0;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, true, [&](TX3DNode& child, bool shape) {
         shapes = std::min(shapes + CountShownBelow(child) + (shape ? 1 : 0), TWalkCounts::Many);
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FShownCounts.emplace(&node, shapes);
     return shapes;
 }
@@ -485,11 +485,11 @@ TShapeTreeBuilder::TShapesCost TShapeTreeBuilder::CountCostBelow(TX3DNode& node)
 {
     if (const auto known = FCosts.find(&node); known != FCosts.end())
         return known->second;
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return {};
     const TWalkLevel level;
     TShapesCost cost;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         const TShapesCost below = CountCostBelow(child);
         cost.Shapes += below.Shapes;
@@ -499,7 +499,7 @@ TShapeTreeBuilder::TShapesCost TShapeTreeBuilder::CountCostBelow(TX3DNode& node)
             cost.Triangles += double(static_cast<TAbstractGeometryNode&>(child).TrianglesCount(FStack.Top(), {}));
         }
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FCosts.emplace(&node, cost);
     return cost;
 }
