@@ -373,6 +373,29 @@ TEST(ScreenShot, AColladaRingEnteredInTwoPlacesShowsWholeFromEach)
     EXPECT_NEAR(static_cast<double>(halves[1]) / static_cast<double>(halves[0]), 1.0, 0.2);
 }
 
+TEST(ScreenShot, AColladaRingOfAThousandNodesIsPicturedInAFewKilobytesThoughItsLibraryPassesTheShapesCap)
+{
+    // Each node holds a triangle and the next, the last the first. The library of nodes, which the scene does not
+    // show, enters the ring at each of its thousand nodes: half a million triangles, which would take seconds and
+    // hundreds of megabytes to make.
+    const TTemporaryFolder folder;
+    std::string nodes;
+    for (int number = 0; number < 1'000; ++number)
+        nodes += "<node id='n" + std::to_string(number) + "'><translate>0.002 0 0</translate>" +
+                 "<instance_geometry url='#g'/><instance_node url='#n" + std::to_string((number + 1) % 1'000) +
+                 "'/></node>";
+    folder.Write("ring.dae", ColladaOfNodes(nodes));
+
+    const TRunResult result = PictureMeasured(folder, "ring.dae");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("\"n999\" instantiates \"n0\", which holds it")) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("The model makes more than 250000 shapes, by using its nodes again and again "
+                                         "in parts that are not shown"))
+        << result.Errors;
+    EXPECT_GT(CountPixels(*Picture(folder, "ring.dae.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+              1000u);
+}
+
 TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceAndSaySoOnce)
 {
     // 31 levels of separators, each holding the next twice, the second time moved: 2 to the 30th cubes. The walk

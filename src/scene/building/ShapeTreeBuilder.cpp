@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,9 @@ struct TPlace {
     TShapeTreeGroup& Group;
     /// False below a choice or a level that is not the present one.
     bool Active;
+    /// False below a choice of a Switch that is not the chosen one, which only an event or the user shows. A level of
+    /// an LOD is shown as soon as the camera comes near.
+    bool Chosen = true;
 };
 
 class TShapeTreeBuilder {
@@ -165,7 +169,10 @@ private:
     void WarnOfShapes(bool hiddenOnly = false) const;
 
     /// Whether a shape may be made at the place, leaving enough for the shown ones still to come.
-    bool HasRoomAt(TPlace place) const { return FShapesLeft > (place.Active ? 0 : FShownLeft); }
+    bool HasRoomAt(TPlace place) const
+    {
+        return FShapesLeft > (place.Active ? 0 : FShownLeft) && (place.Chosen || FUnchosenLeft > 0);
+    }
 
     /// Whether the walk still makes copies at the place: while the shapes cap leaves room there, and the paths cap
     /// leaves the walk more than the visit that the walk past the caps takes and gives back at each node.
@@ -229,7 +236,9 @@ private:
     void AddBindable(TAbstractBindableNode& node, TPlace place);
     void AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace place);
     void AddTransform(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
-    void AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo, TPlace place);
+    /// `choices` for the choices of a Switch, false for the levels of an LOD.
+    void AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo, TPlace place,
+                         bool choices);
     const TShapeTreeTransform* LocalFogGroup(const TX3DGraphTraverseState& state) const;
 
     /// One of the transform groups around the place, which links to the next one out.
@@ -280,13 +289,17 @@ private:
     std::unordered_map<const TX3DNode*, TWalkCounts> FCounts;
     bool FCountingAll = false;
     /// The nodes that CountBelow is in, outermost first.
-    TX3DNodeList FCounting;
+    TWalkPath FCounting;
     /// The geometry of the Shapes that CountBelow met.
     std::vector<TAbstractGeometryNode*> FCountedGeometry;
     bool FShapesForeseen = false;
     /// Where the shapes cap is foreseen, how many of the shapes still to be made are shown: choices and levels that
     /// are not shown have only what these leave, so that a model past the cap pictures what it shows.
     size_t FShownLeft = 0;
+    /// Where the shapes shown are within the cap but the choices of a Switch not chosen pass it, how many shapes those
+    /// choices may still make: as many as are shown, or the fewest that a cap allows. They may fill the cap only at a
+    /// cost that nothing drawn repays, as a reader's library of nodes that hold one another.
+    size_t FUnchosenLeft = std::numeric_limits<size_t>::max();
     /// What CountShownBelow and CountCostBelow said of each node.
     std::unordered_map<const TX3DNode*, uint64_t> FShownCounts;
     std::unordered_map<const TX3DNode*, TShapesCost> FCosts;
@@ -300,13 +313,15 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
         WarnOfShapes(shown < FShapesCap);
         FShapesForeseen = true;
         FShownLeft = static_cast<size_t>(std::min<uint64_t>(shown, FShapesCap));
+        if (shown < FShapesCap)
+            FUnchosenLeft = std::max(FewestShapesCap, FShownLeft);
         break;
     }
     case TCap::Visits: FStack.WarnOfVisits(); break;
     case TCap::None: break;
     }
     FCounts.clear();
-    FCounting.clear();
+    FCounting.Clear();
     FCountedGeometry.clear();
     FShownCounts.clear();
     FCosts.clear();
@@ -408,7 +423,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         if (const auto known = FCounts.find(&node); known != FCounts.end())
             return known->second;
     // A weak item that leads back to a node being counted is passed over by the walk.
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return {.Exact = false};
 
     const TWalkLevel level;
@@ -426,13 +441,13 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
             FLoadsAsWalked = true;
     }
     FInModelAgain += modelAgain;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         if (shape)
             FCountedGeometry.push_back(static_cast<TAbstractGeometryNode*>(&child));
         counts.Add(CountBelow(child), shape);
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FInModelAgain -= modelAgain;
     if (remembered)
         FCounts.emplace(&node, counts);
@@ -468,15 +483,15 @@ uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
     if (const auto known = FShownCounts.find(&node); known != FShownCounts.end())
         return known->second;
     // The counts were exact, so the walk meets no cycle; this keeps the search finite all the same.
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return 0;
     const TWalkLevel level;
     uint64_t shapes = 0;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, true, [&](TX3DNode& child, bool shape) {
         shapes = std::min(shapes + CountShownBelow(child) + (shape ? 1 : 0), TWalkCounts::Many);
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FShownCounts.emplace(&node, shapes);
     return shapes;
 }
@@ -485,11 +500,11 @@ TShapeTreeBuilder::TShapesCost TShapeTreeBuilder::CountCostBelow(TX3DNode& node)
 {
     if (const auto known = FCosts.find(&node); known != FCosts.end())
         return known->second;
-    if (std::ranges::find(FCounting, &node) != FCounting.end())
+    if (FCounting.Contains(&node))
         return {};
     const TWalkLevel level;
     TShapesCost cost;
-    FCounting.push_back(&node);
+    FCounting.Push(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         const TShapesCost below = CountCostBelow(child);
         cost.Shapes += below.Shapes;
@@ -499,7 +514,7 @@ TShapeTreeBuilder::TShapesCost TShapeTreeBuilder::CountCostBelow(TX3DNode& node)
             cost.Triangles += double(static_cast<TAbstractGeometryNode&>(child).TrianglesCount(FStack.Top(), {}));
         }
     });
-    FCounting.pop_back();
+    FCounting.Pop();
     FCosts.emplace(&node, cost);
     return cost;
 }
@@ -578,15 +593,15 @@ bool TShapeTreeBuilder::TryAddGroup(TX3DNode& node, const TTraversingInfo* paren
 
     if (auto* choices = NodeCast<TSwitchNode>(&node)) {
         auto& group = place.Group.AddNew<TShapeTreeSwitch>(*choices);
-        AddAlternatives(*choices, choices->WhichChoice(), parentInfo, {group, place.Active});
+        AddAlternatives(*choices, choices->WhichChoice(), parentInfo, {group, place.Active, place.Chosen}, true);
     } else if (auto* levels = NodeCast<TLODNode>(&node)) {
         auto& group = place.Group.AddNew<TShapeTreeLOD>(*levels, FStack.Top().Transformation);
         FParts.CameraSensors.Add(group);
-        AddAlternatives(*levels, group.Level(), parentInfo, {group, place.Active});
+        AddAlternatives(*levels, group.Level(), parentInfo, {group, place.Active, place.Chosen}, false);
     } else if (node.TransformFunctionality()) {
         AddTransform(node, parentInfo, place);
     } else if (node.Is<TInlineNode>() || (bounded && !bounded->Visible())) {
-        AddChildren(node, parentInfo, {place.Group.AddNew<TShapeTreeGroup>(&node), place.Active});
+        AddChildren(node, parentInfo, {place.Group.AddNew<TShapeTreeGroup>(&node), place.Active, place.Chosen});
     } else {
         return false;
     }
@@ -608,6 +623,8 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
         return;
     if (place.Active && FShownLeft > 0)
         --FShownLeft;
+    if (!place.Chosen)
+        --FUnchosenLeft;
     if (--FShapesLeft == 0 && !FShapesForeseen)
         WarnOfShapes();
 }
@@ -693,17 +710,18 @@ void TShapeTreeBuilder::AddTransform(TX3DNode& node, const TTraversingInfo* pare
 
     if (auto* billboard = NodeCast<TBillboardNode>(&node))
         FParts.CameraSensors.Add(*billboard);
-    AddChildren(node, parentInfo, {group, place.Active});
+    AddChildren(node, parentInfo, {group, place.Active, place.Chosen});
 }
 
 void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo,
-                                        TPlace place)
+                                        TPlace place, bool choices)
 {
     const TTraversingInfo info = {&node, parentInfo};
     for (size_t i = 0; i < node.FdChildren.Count(); ++i) {
-        const bool active = place.Active && std::cmp_equal(i, chosen);
+        const bool isChosen = std::cmp_equal(i, chosen);
         auto& group = place.Group.AddNew<TShapeTreeGroup>();
-        AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
+        AddSubtree(*node.FdChildren.Item(i), &info,
+                   {group, place.Active && isChosen, place.Chosen && (!choices || isChosen)});
     }
 }
 

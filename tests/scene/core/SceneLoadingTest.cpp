@@ -80,21 +80,35 @@ TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldO
 
 TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLevelsThatAreNot)
 {
-    // A choice and a level that are not shown hold far more than the cap, and come before what is shown.
+    // A choice and a level that are not shown hold far more than the cap, and come before what is shown. The choices
+    // of a Switch that are not chosen make no more shapes than the fewest cap, where so few are shown; a level of an
+    // LOD, which the camera may show at any moment, may make all that the cap leaves.
     std::string text = "DEF G0 Shape { geometry Box {} }\n";
     for (int level = 1; level <= 40; ++level)
         text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
                 " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
-    Load("Switch { whichChoice 1 children [ Group { children [\n" + text +
-         "] } Group { children [ Shape { geometry Box { size 1 2 3 } } Shape { geometry Box { size 3 2 1 } } ] } ] }\n"
-         "LOD { range 1000000 children [ Shape { geometry Box { size 2 2 2 } } USE G40 ] }\n"
-         "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
+    const std::string choices =
+        "Switch { whichChoice 1 children [ Group { children [\n" + text +
+        "] } Group { children [ Shape { geometry Box { size 1 2 3 } } Shape { geometry Box { size 3 2 1 } } ] } ] }\n";
+    const std::string lastChoices =
+        "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }";
+    const std::string level = "LOD { range 1000000 children [ Shape { geometry Box { size 2 2 2 } } USE G40 ] }\n";
+    const struct {
+        std::string File;
+        size_t Shapes, Shown;
+    } cases[] = {
+        {choices + level + lastChoices, 47'169, 4},
+        {choices + lastChoices, 10'003, 3},
+    };
+    for (const auto& model : cases) {
+        Load(model.File);
 
-    // They are made all the same, to be shown later, and the cap says so.
-    ExpectWarning("The model makes more than 47169 shapes, by using its nodes again and again in parts that are not "
-                  "shown (choices of a Switch, levels of an LOD, or its library of nodes)");
-    EXPECT_EQ(Scene.Shapes().ShapesCount(), 47'169);
-    EXPECT_EQ(Scene.ShapesActiveCount(), 4);
+        // They are made all the same, to be shown later, and the cap says so.
+        ExpectWarning("The model makes more than 47169 shapes, by using its nodes again and again in parts that are "
+                      "not shown (choices of a Switch, levels of an LOD, or its library of nodes)");
+        EXPECT_EQ(Scene.Shapes().ShapesCount(), model.Shapes);
+        EXPECT_EQ(Scene.ShapesActiveCount(), model.Shown);
+    }
 }
 
 TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)

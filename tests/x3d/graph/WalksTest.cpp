@@ -234,6 +234,42 @@ TEST(Traverse, StopsWithAWarningWhereSharingMultipliesThePathsPastWhatTheModelsS
     }
 }
 
+TEST(Traverse, PassesOverAWeakItemThatLeadsBackToAnEnclosingNodeAtAnyDepth)
+{
+    // The root holds the outer group, which holds a chain of groups down to the inner one, whose list names the outer
+    // weakly; a chain of hundreds is deeper than the path is searched item by item.
+    for (const int chain : {0, 10, 300}) {
+        const auto root = MakeNode<TGroupNode>("Root");
+        {
+            const auto outer = MakeNode<TGroupNode>("Outer");
+            root->FdChildren.Add(outer);
+            TNodePtr<TGroupNode> bottom = outer;
+            for (int i = 0; i < chain; ++i) {
+                const auto link = MakeNode<TGroupNode>();
+                bottom->FdChildren.Add(link);
+                bottom = link;
+            }
+            const auto inner = MakeNode<TGroupNode>("Inner");
+            bottom->FdChildren.Add(inner);
+            inner->FdChildren.Add(outer);
+            ASSERT_TRUE(inner->FdChildren.WeakItem(0));
+        }
+        // A second walk over the same stack finds the path as the first left it.
+        TX3DGraphTraverseStateStack stack;
+        stack.PushClear();
+        for (int walk = 0; walk < 2; ++walk) {
+            std::string names;
+            const auto visit = [&](TX3DNode& node, auto&, auto*) {
+                if (!node.X3DName().empty())
+                    names += node.X3DName() + " ";
+                return TTraversal::Continue;
+            };
+            EXPECT_FALSE(TraverseInternal(*root, stack, TGroupNode::ClassInfo, visit, nullptr));
+            EXPECT_EQ(names, "Root Outer Inner ") << chain;
+        }
+    }
+}
+
 TEST(Traverse, AnExceptionLeavesTheStackAsItWas)
 {
     const auto root = Group<TSeparator>("", {Group<TSeparator>("", {MakeNode<TMaterialNode_1>()})});

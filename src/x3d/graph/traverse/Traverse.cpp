@@ -140,7 +140,7 @@ struct TTraverser {
     {
         // A weak item leads back to a node that encloses it: it is shown once more only where that closes no cycle.
         // The nodes that enclose it are those that the walks over the stack are in, which are searched together.
-        if (std::ranges::find(Stack.InternalPath(), &node) != Stack.InternalPath().end())
+        if (Stack.InternalPath().Contains(&node))
             return false;
         if (PassOver && (*PassOver)(node, parentInfo))
             return false;
@@ -162,9 +162,9 @@ struct TTraverser {
         if (!Stack.CountVisit())
             return true;
         const TWalkLevel level;
-        std::vector<const TX3DNode*>& path = Stack.InternalPath();
-        path.push_back(&node);
-        const TScopeExit left([&] { path.pop_back(); });
+        TWalkPath& path = Stack.InternalPath();
+        path.Push(&node);
+        const TScopeExit left([&] { path.Pop(); });
         unsigned& prototypes = Stack.Top().InsidePrototype;
         const TScopedValue inside(prototypes, prototypes + node.PrototypeInstance());
 

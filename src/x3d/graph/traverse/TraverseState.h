@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -112,6 +113,47 @@ constexpr uint32_t TraverseVisitsCapOf(uint64_t nodes)
         std::clamp<uint64_t>(nodes * TraverseVisitsPerNode, FewestTraverseVisits, MaxTraverseVisits));
 }
 
+/// The nodes that walks are in, outermost first. Whether a node is among them is asked at each visit: a deep path
+/// also keeps them in a set, so that a walk down a chain of thousands of nodes does not search the chain at each step.
+class TWalkPath {
+public:
+    bool Contains(const TX3DNode* node) const
+    {
+        return FDeep.empty() ? std::ranges::find(FNodes, node) != FNodes.end() : FDeep.contains(node);
+    }
+
+    void Push(const TX3DNode* node)
+    {
+        FNodes.push_back(node);
+        if (!FDeep.empty())
+            FDeep.insert(node);
+        else if (FNodes.size() > SearchedDepth)
+            FDeep.insert(FNodes.begin(), FNodes.end());
+    }
+
+    void Pop()
+    {
+        if (!FDeep.empty()) {
+            FDeep.erase(FNodes.back());
+            if (FNodes.size() <= SearchedDepth)
+                FDeep.clear();
+        }
+        FNodes.pop_back();
+    }
+
+    void Clear()
+    {
+        FNodes.clear();
+        FDeep.clear();
+    }
+
+private:
+    /// A walk enters a node at most once, so the set holds each node of the path once.
+    static constexpr size_t SearchedDepth = 64;
+    std::vector<const TX3DNode*> FNodes;
+    std::unordered_set<const TX3DNode*> FDeep;
+};
+
 /// One state for each open level of a traversal. A state keeps its address, and is reused after it is popped.
 class TX3DGraphTraverseStateStack {
 public:
@@ -163,7 +205,7 @@ public:
     }
 
     /// The nodes that the walks over this stack are in, outermost first. A walk enters a node at most once.
-    std::vector<const TX3DNode*>& InternalPath() { return FPath; }
+    TWalkPath& InternalPath() { return FPath; }
 
 private:
     std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
@@ -176,7 +218,7 @@ private:
     /// Null where the walks over this stack keep their own.
     TSaidOnce* FSharedVisitsWarned = nullptr;
     std::string_view FVisitsCategory = "X3D";
-    std::vector<const TX3DNode*> FPath;
+    TWalkPath FPath;
 };
 
 } // namespace tarn
