@@ -417,6 +417,14 @@ TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
     // Moved and zoomed, never turned, which would show the layers apart.
     EXPECT_THAT(FindNode<TNavigationInfoNode>(*root).Type(), ElementsAre("2D", "ANY"));
 
+    // Objects past the tiles are framed too: a point left of the map and a rectangle below it, of a layer moved
+    // 8 to the right.
+    const auto outside = LoadModelBytes(
+        "map.tmx", Map(R"(width="4" height="2")", CsvLayer("1") + R"(<objectgroup offsetx="8"><object x="-40" y="8">
+            <point/></object><object x="0" y="40" width="8" height="24"/></objectgroup>)"));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).FdFieldOfView.Items(), ElementsAre(-48, -32, 48, 32));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).Position().XY(), IsNear(Vector2(16, 0)));
+
     // A map of no size has nothing to frame.
     EXPECT_EQ(TryFindNode<TOrthoViewpointNode>(*LoadModelBytes("map.tmx", Map(R"(width="0" height="2")", ""))),
               nullptr);

@@ -298,12 +298,48 @@ private:
         return {min, max};
     }
 
+    /// What the map's view frames: its tiles, and its objects and images that lie past them, in map pixels.
+    std::pair<TVector2, TVector2> ViewExtent() const
+    {
+        auto [min, max] = FExtent;
+        const auto add = [&](TVector2 point) {
+            min = TVector2(std::min(min.X, point.X), std::min(min.Y, point.Y));
+            max = TVector2(std::max(max.X, point.X), std::max(max.Y, point.Y));
+        };
+        for (const TMap::TLayer& layer : FMap.Layers) {
+            if (!layer.Visible)
+                continue;
+            const TVector2 offset(layer.Offset.X, -layer.Offset.Y);
+            if (layer.Kind == TMap::TLayerKind::Image && layer.Image && !layer.RepeatX && !layer.RepeatY) {
+                const float top = FMap.PixelTop();
+                add(offset + TVector2(0, top));
+                add(offset + TVector2(static_cast<float>(layer.Image->Width), top - layer.Image->Height));
+            }
+            for (const TMap::TObject& object : layer.Objects) {
+                if (!object.Visible)
+                    continue;
+                // A tile object stands on its position; the others hang from it. A turned one stays within the
+                // circle of its diagonal.
+                const TVector2 size(object.Width, object.Gid != 0 ? -object.Height : object.Height);
+                std::vector<TVector2> corners{{0, 0}, {size.X, 0}, {0, size.Y}, size};
+                if (object.Rotation != 0) {
+                    const float radius = size.Length();
+                    corners = {{-radius, -radius}, {radius, radius}};
+                }
+                corners.insert(corners.end(), object.Points.begin(), object.Points.end());
+                for (const TVector2& corner : corners)
+                    add(offset + FMap.ObjectPoint(object.Position + corner));
+            }
+        }
+        return {min, max};
+    }
+
     /// The map is seen from above, straight down and without perspective, so that its layers, which lie at depths
     /// one above the other to keep their order, look as the one plane that they are; it is moved and zoomed, not
     /// turned.
     void AddFlatView(float top) const
     {
-        const auto [min, max] = FExtent;
+        const auto [min, max] = ViewExtent();
         if (!(min.X < max.X && min.Y < max.Y))
             return;
         const TVector2 center = (min + max) / 2;
