@@ -417,6 +417,13 @@ TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
     // Moved and zoomed, never turned, which would show the layers apart.
     EXPECT_THAT(FindNode<TNavigationInfoNode>(*root).Type(), ElementsAre("2D", "ANY"));
 
+    // An infinite map is framed by its tiles, and a chunk by the rows that its data holds, not those it claims.
+    const auto chunked = LoadModelBytes(
+        "map.tmx", Map(R"(width="0" height="0" infinite="1")",
+                       R"(<layer><data encoding="csv"><chunk x="2" y="0" width="65536" height="65536">1,1,1</chunk>
+                          </data></layer>)"));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*chunked).FdFieldOfView.Items(), ElementsAre(-24, -8, 24, 8));
+
     // A map of no size has nothing to frame.
     EXPECT_EQ(TryFindNode<TOrthoViewpointNode>(*LoadModelBytes("map.tmx", Map(R"(width="0" height="2")", ""))),
               nullptr);
