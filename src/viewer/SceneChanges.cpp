@@ -165,6 +165,18 @@ void ConvertInlines(TX3DRootNode& root)
 {
     TInlineGroups done;
     ConvertInlines(root, done);
+    // The nodes that a file imported from an Inline are now its own, named as they are in the group: an import from
+    // a group would name nothing when the file is read again.
+    const auto dropImports = [&](TX3DNode& node) {
+        std::erase_if(node.EditStatements().Imports, [&](const auto& statement) {
+            return statement->InlineNode && done.Groups.contains(statement->InlineNode.Get());
+        });
+    };
+    dropImports(root);
+    for (const auto* groups : {&done.Groups, &done.Contents})
+        for (const auto& [inlineNode, group] : *groups)
+            if (group)
+                dropImports(*group);
 }
 
 } // namespace

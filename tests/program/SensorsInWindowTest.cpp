@@ -359,7 +359,7 @@ for turn in 1 2; do
     expect "a group, green" 512 380 $green 3
     expect "a group, red" 512 380 $red 3
 done
-# Saved in either encoding, the group reads back whole: the prototype before its instance.
+# Saved in either encoding, the group reads back whole: the prototype before its instance, and no import from it.
 for out in "$PWD/group.x3dv" "$PWD/group.x3d"; do
     timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool key ctrl+s
