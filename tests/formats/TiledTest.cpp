@@ -146,24 +146,46 @@ TEST(Tiled, CompressedDataStopsAtTheMapsSize)
 
 TEST(Tiled, AMapHoldsNoMoreCellsThanItsBudgetWhateverItsChunksClaim)
 {
-    // A few kilobytes that inflate to a tile in each of the cells that a chunk claims, and a second layer past them.
-    const uint64_t cells = TTiledCellBudget::MaxCells + 16;
-    std::string ones;
-    for (uint64_t i = 0; i < cells; ++i)
-        ones += LittleEndian({1});
-    const std::string chunk = fmt::format(R"(<chunk x="0" y="0" width="{}" height="1">{}</chunk>)", cells,
-                                          EncodeBase64(Deflate(ones, false)));
-    const TCapturedWarnings warnings;
-    const TMap map = ReadMap(Map(R"(width="2" height="2" infinite="1")",
-                                 fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>
-                                                <layer><data encoding="csv">{}</data></layer>)",
-                                             chunk, R"(<chunk x="0" y="0" width="1" height="1">1</chunk>)")));
-    EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxCells);
-    EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
-    EXPECT_THAT(
-        warnings.Texts(),
-        ElementsAre(fmt::format("Tiled: The map's layers hold more than {} cells: the cells past them are left out",
-                                TTiledCellBudget::MaxCells)));
+    // A few kilobytes that inflate to the same id in each of the cells that a chunk claims, and a second layer of one
+    // tile past them. Tiles are bounded more tightly than empty cells, which cost only their ids, so that a large map
+    // of many layers is whole.
+    const auto read = [](uint32_t gid, uint64_t cells) {
+        std::string bytes;
+        for (uint64_t i = 0; i < cells; ++i)
+            bytes += LittleEndian({gid});
+        const std::string chunk = fmt::format(R"(<chunk x="0" y="0" width="{}" height="1">{}</chunk>)", cells,
+                                              EncodeBase64(Deflate(bytes, false)));
+        return ReadMap(Map(R"(width="2" height="2" infinite="1")",
+                           fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>
+                                          <layer><data encoding="csv">{}</data></layer>)",
+                                       chunk, R"(<chunk x="0" y="0" width="1" height="1">1</chunk>)")));
+    };
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(1, TTiledCellBudget::MaxTiles + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxTiles);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
+        EXPECT_THAT(warnings.Texts(), ElementsAre(fmt::format("Tiled: The map's layers hold more than {} tiles: the "
+                                                              "cells from the first past them are left out",
+                                                              TTiledCellBudget::MaxTiles)));
+    }
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(0, TTiledCellBudget::MaxTiles + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxTiles + 16);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, ElementsAre(1));
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    }
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(0, TTiledCellBudget::MaxCells + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxCells);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
+        EXPECT_THAT(
+            warnings.Texts(),
+            ElementsAre(fmt::format("Tiled: The map's layers hold more than {} cells: the cells past them are left out",
+                                    TTiledCellBudget::MaxCells)));
+    }
 
     // Chunks far apart cost their own cells, and what claims more than its data holds is as large as its data.
     const TMap apart = ReadMap(Map(R"(width="2" height="2" infinite="1")", R"(
