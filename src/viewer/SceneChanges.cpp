@@ -4,6 +4,9 @@
 #include "x3d/graph/ReplaceChildren.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/geometry3d/ElevationGridNode.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
@@ -104,6 +107,17 @@ void MoveStatements(TX3DNode& from, TX3DNode& to)
         into.insert(into.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         items.clear();
     };
+    // Their places in the file that was inlined mean nothing among the group's fields: the prototypes go before the
+    // children, which may be their instances, and the rest after them, as they name the children.
+    for (const auto& prototype : source.Prototypes)
+        prototype->SetPositionInParent(NoPosition);
+    const auto after = [](const auto& statements) {
+        for (const auto& statement : statements)
+            statement->SetPositionInParent(std::max(statement->PositionInParent(), 0));
+    };
+    after(source.Routes);
+    after(source.Imports);
+    after(source.Exports);
     move(source.Prototypes, target.Prototypes);
     move(source.Routes, target.Routes);
     move(source.Imports, target.Imports);
@@ -151,6 +165,18 @@ void ConvertInlines(TX3DRootNode& root)
 {
     TInlineGroups done;
     ConvertInlines(root, done);
+    // The nodes that a file imported from an Inline are now its own, named as they are in the group: an import from
+    // a group would name nothing when the file is read again.
+    const auto dropImports = [&](TX3DNode& node) {
+        std::erase_if(node.EditStatements().Imports, [&](const auto& statement) {
+            return statement->InlineNode && done.Groups.contains(statement->InlineNode.Get());
+        });
+    };
+    dropImports(root);
+    for (const auto* groups : {&done.Groups, &done.Contents})
+        for (const auto& [inlineNode, group] : *groups)
+            if (group)
+                dropImports(*group);
 }
 
 } // namespace

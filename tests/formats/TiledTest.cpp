@@ -146,24 +146,46 @@ TEST(Tiled, CompressedDataStopsAtTheMapsSize)
 
 TEST(Tiled, AMapHoldsNoMoreCellsThanItsBudgetWhateverItsChunksClaim)
 {
-    // A few kilobytes that inflate to a tile in each of the cells that a chunk claims, and a second layer past them.
-    const uint64_t cells = TTiledCellBudget::MaxCells + 16;
-    std::string ones;
-    for (uint64_t i = 0; i < cells; ++i)
-        ones += LittleEndian({1});
-    const std::string chunk = fmt::format(R"(<chunk x="0" y="0" width="{}" height="1">{}</chunk>)", cells,
-                                          EncodeBase64(Deflate(ones, false)));
-    const TCapturedWarnings warnings;
-    const TMap map = ReadMap(Map(R"(width="2" height="2" infinite="1")",
-                                 fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>
-                                                <layer><data encoding="csv">{}</data></layer>)",
-                                             chunk, R"(<chunk x="0" y="0" width="1" height="1">1</chunk>)")));
-    EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxCells);
-    EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
-    EXPECT_THAT(
-        warnings.Texts(),
-        ElementsAre(fmt::format("Tiled: The map's layers hold more than {} cells: the cells past them are left out",
-                                TTiledCellBudget::MaxCells)));
+    // A few kilobytes that inflate to the same id in each of the cells that a chunk claims, and a second layer of one
+    // tile past them. Tiles are bounded more tightly than empty cells, which cost only their ids, so that a large map
+    // of many layers is whole.
+    const auto read = [](uint32_t gid, uint64_t cells) {
+        std::string bytes;
+        for (uint64_t i = 0; i < cells; ++i)
+            bytes += LittleEndian({gid});
+        const std::string chunk = fmt::format(R"(<chunk x="0" y="0" width="{}" height="1">{}</chunk>)", cells,
+                                              EncodeBase64(Deflate(bytes, false)));
+        return ReadMap(Map(R"(width="2" height="2" infinite="1")",
+                           fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>
+                                          <layer><data encoding="csv">{}</data></layer>)",
+                                       chunk, R"(<chunk x="0" y="0" width="1" height="1">1</chunk>)")));
+    };
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(1, TTiledCellBudget::MaxTiles + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxTiles);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
+        EXPECT_THAT(warnings.Texts(), ElementsAre(fmt::format("Tiled: The map's layers hold more than {} tiles: the "
+                                                              "cells from the first past them are left out",
+                                                              TTiledCellBudget::MaxTiles)));
+    }
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(0, TTiledCellBudget::MaxTiles + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxTiles + 16);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, ElementsAre(1));
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    }
+    {
+        const TCapturedWarnings warnings;
+        const TMap map = read(0, TTiledCellBudget::MaxCells + 16);
+        EXPECT_EQ(map.Layers.at(0).Data->Chunks.at(0).Gids.size(), TTiledCellBudget::MaxCells);
+        EXPECT_THAT(map.Layers.at(1).Data->Chunks.at(0).Gids, IsEmpty());
+        EXPECT_THAT(
+            warnings.Texts(),
+            ElementsAre(fmt::format("Tiled: The map's layers hold more than {} cells: the cells past them are left out",
+                                    TTiledCellBudget::MaxCells)));
+    }
 
     // Chunks far apart cost their own cells, and what claims more than its data holds is as large as its data.
     const TMap apart = ReadMap(Map(R"(width="2" height="2" infinite="1")", R"(
@@ -424,6 +446,13 @@ TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
             <point/></object><object x="0" y="40" width="8" height="24"/></objectgroup>)"));
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).FdFieldOfView.Items(), ElementsAre(-48, -32, 48, 32));
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).Position().XY(), IsNear(Vector2(16, 0)));
+
+    // An infinite map is framed by its tiles, and a chunk by the rows that its data holds, not those it claims.
+    const auto chunked = LoadModelBytes(
+        "map.tmx", Map(R"(width="0" height="0" infinite="1")",
+                       R"(<layer><data encoding="csv"><chunk x="2" y="0" width="65536" height="65536">1,1,1</chunk>
+                          </data></layer>)"));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*chunked).FdFieldOfView.Items(), ElementsAre(-24, -8, 24, 8));
 
     // A map of no size has nothing to frame.
     EXPECT_EQ(TryFindNode<TOrthoViewpointNode>(*LoadModelBytes("map.tmx", Map(R"(width="0" height="2")", ""))),

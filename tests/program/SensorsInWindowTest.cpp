@@ -359,6 +359,27 @@ for turn in 1 2; do
     expect "a group, green" 512 380 $green 3
     expect "a group, red" 512 380 $red 3
 done
+# Saved in either encoding, the group reads back whole: the prototype before its instance, and no import from it.
+for out in "$PWD/group.x3dv" "$PWD/group.x3d"; do
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key ctrl+s
+    until=$(( $(date +%s) + 8 ))
+    until xdotool search --onlyvisible --name 'Farklı Kaydet' >/dev/null 2>&1 || [ "$(date +%s)" -ge $until ]; do
+        sleep 0.2
+    done
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$out"
+    xdotool key Return
+    until=$(( $(date +%s) + 8 ))
+    until [ -s "$out" ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+done
+)sh",
+                    R"sh(
+for out in group.x3dv group.x3d; do
+    marlo3d $out --write >/dev/null 2>read.txt || echo "$out does not read back" >> failures
+    if [ -s read.txt ]; then echo "$out: $(cat read.txt)" >> failures; fi
+done
 )sh"),
               "");
 }

@@ -95,30 +95,42 @@ std::vector<uint32_t> ReadGids(TDOMElement element, const TMap::TData& data, uin
     return gids;
 }
 
-/// One more than the budget leaves is read, so that a cut is known.
+/// One more cell than the budget leaves is read, so that a cut is known.
 std::vector<uint32_t> ReadBudgetedGids(TDOMElement element, const TMap::TData& data, uint64_t maxCells,
                                        TTiledCellBudget& budget)
 {
-    std::vector<uint32_t> gids = ReadGids(element, data, std::min(maxCells, budget.Left() + 1));
-    size_t kept = gids.size();
-    if (!budget.Take(kept))
-        gids.resize(kept);
+    std::vector<uint32_t> gids = ReadGids(element, data, std::min(maxCells, budget.CellsLeft() + 1));
+    budget.Take(gids);
     return gids;
 }
 
 } // namespace
 
-bool TTiledCellBudget::Take(size_t& cells)
+bool TTiledCellBudget::Take(std::vector<uint32_t>& gids)
 {
-    if (cells <= FLeft) {
-        FLeft -= cells;
-        return true;
+    size_t kept = 0;
+    for (; kept < gids.size(); ++kept) {
+        const bool isTile = gids[kept] != 0;
+        if (FCellsLeft == 0 || (isTile && FTilesLeft == 0))
+            break;
+        --FCellsLeft;
+        if (isTile)
+            --FTilesLeft;
     }
-    cells = static_cast<size_t>(FLeft);
-    FLeft = 0;
-    if (!FSaid)
-        WritelnWarning("Tiled", "The map's layers hold more than {} cells: the cells past them are left out", FCells);
+    if (kept == gids.size())
+        return true;
+    if (!FSaid) {
+        if (FCellsLeft == 0)
+            WritelnWarning("Tiled", "The map's layers hold more than {} cells: the cells past them are left out",
+                           FCells);
+        else
+            WritelnWarning("Tiled",
+                           "The map's layers hold more than {} tiles: the cells from the first past them are "
+                           "left out",
+                           FTiles);
+    }
     FSaid = true;
+    gids.resize(kept);
     return false;
 }
 

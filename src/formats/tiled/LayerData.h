@@ -5,21 +5,27 @@
 
 namespace tarn {
 
-/// How many cells the layers of one map may yet hold together. A few kilobytes of compressed data can give millions of
-/// tiles, each costing a quad, whether the map is finite or its chunks claim so much; past this the map is cut, once
-/// with a warning.
+/// How many cells the layers of one map may yet hold together, and how many of them may be tiles. A few kilobytes of
+/// compressed data can give millions of cells, and each tile costs a quad, whether the map is finite or its chunks
+/// claim so much; an empty cell costs only its id, so that a large map of many layers holds more of them. Past either
+/// bound the map is cut, once with a warning.
 class TTiledCellBudget {
 public:
-    static constexpr uint64_t MaxCells = uint64_t{1} << 22;
+    static constexpr uint64_t MaxTiles = uint64_t{1} << 22;
+    static constexpr uint64_t MaxCells = uint64_t{1} << 24;
 
-    explicit TTiledCellBudget(uint64_t cells = MaxCells) : FLeft(cells), FCells(cells) {}
+    explicit TTiledCellBudget(uint64_t tiles = MaxTiles, uint64_t cells = MaxCells)
+        : FTilesLeft(tiles), FCellsLeft(cells), FTiles(tiles), FCells(cells)
+    {}
 
-    uint64_t Left() const { return FLeft; }
-    /// Takes the cells, or as many as are left; whether all of them could be taken.
-    bool Take(size_t& cells);
+    uint64_t CellsLeft() const { return FCellsLeft; }
+    /// Takes the cells that were read, or those before the first that is past a bound; whether all could be taken.
+    bool Take(std::vector<uint32_t>& gids);
 
 private:
-    uint64_t FLeft;
+    uint64_t FTilesLeft;
+    uint64_t FCellsLeft;
+    uint64_t FTiles;
     uint64_t FCells;
     bool FSaid = false;
 };

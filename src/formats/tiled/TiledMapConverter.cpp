@@ -284,12 +284,15 @@ private:
         for (const TMap::TLayer& layer : FMap.Layers)
             if (layer.Data)
                 for (const TMap::TChunk& chunk : layer.Data->Chunks) {
-                    if (chunk.Width == 0 || chunk.Height == 0)
+                    // A chunk is as large as the cells that its data holds, whatever its header claims.
+                    const size_t held = std::min(size_t{chunk.Width} * chunk.Height, chunk.Gids.size());
+                    if (held == 0)
                         continue;
+                    const size_t columns = std::min(size_t{chunk.Width}, held);
+                    const size_t lastRow = (held - 1) / chunk.Width * chunk.Width;
                     // The corner tiles of a chunk bound its others in every orientation, but for a staggered
                     // row's half a tile.
-                    const size_t last = size_t{chunk.Width} * chunk.Height - 1;
-                    for (const size_t index : {size_t{0}, size_t{chunk.Width} - 1, last - (chunk.Width - 1), last}) {
+                    for (const size_t index : {size_t{0}, columns - 1, lastRow, lastRow + columns - 1}) {
                         const TVector2 corner = FMap.TileRenderPosition(FMap.ChunkTile(chunk, index));
                         add(corner);
                         add(corner + tileSize);
