@@ -430,8 +430,8 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
 TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
 {
     // A map of 4 x 2 tiles of 16, whose three layers lie 10 apart.
-    const auto root =
-        LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", CsvLayer("1") + CsvLayer("1") + "<objectgroup/>"));
+    const std::string full = CsvLayer("1,1,1,1,1,1,1,1");
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", full + full + "<objectgroup/>"));
     const auto& viewpoint = FindNode<TOrthoViewpointNode>(*root);
     EXPECT_THAT(viewpoint.Position(), IsNear(Vector3(32, 16, 62)));
     EXPECT_THAT(viewpoint.FdFieldOfView.Items(), ElementsAre(-32, -16, 32, 16));
@@ -442,10 +442,16 @@ TEST(Tiled, TheMapIsSeenStraightFromAboveSoThatItsLayersLookAsOnePlane)
     // Objects past the tiles are framed too: a point left of the map and a rectangle below it, of a layer moved
     // 8 to the right.
     const auto outside = LoadModelBytes(
-        "map.tmx", Map(R"(width="4" height="2")", CsvLayer("1") + R"(<objectgroup offsetx="8"><object x="-40" y="8">
+        "map.tmx", Map(R"(width="4" height="2")", full + R"(<objectgroup offsetx="8"><object x="-40" y="8">
             <point/></object><object x="0" y="40" width="8" height="24"/></objectgroup>)"));
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).FdFieldOfView.Items(), ElementsAre(-48, -32, 48, 32));
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*outside).Position().XY(), IsNear(Vector2(16, 0)));
+
+    // A map that draws one tile in its top-left corner frames that tile, not the empty rest.
+    const auto oneTile = LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", CsvLayer("1")));
+    const auto& corner = FindNode<TOrthoViewpointNode>(*oneTile);
+    EXPECT_THAT(corner.FdFieldOfView.Items(), ElementsAre(-8, -8, 8, 8));
+    EXPECT_THAT(corner.Position().XY(), IsNear(Vector2(8, 24)));
 
     // An infinite map is framed by its tiles, and a chunk by the rows that its data holds, not those it claims.
     const auto chunked = LoadModelBytes(

@@ -36,6 +36,19 @@
 namespace tarn {
 namespace {
 
+/// The smallest rectangle that holds the points added, in map pixels; empty until one is.
+struct TPixelBox {
+    TVector2 Min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    TVector2 Max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+
+    void Add(TVector2 point)
+    {
+        Min = TVector2(std::min(Min.X, point.X), std::min(Min.Y, point.Y));
+        Max = TVector2(std::max(Max.X, point.X), std::max(Max.Y, point.Y));
+    }
+    bool Empty() const { return !(Min.X <= Max.X && Min.Y <= Max.Y); }
+};
+
 using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
 
@@ -301,14 +314,12 @@ private:
         return {min, max};
     }
 
-    /// What the map's view frames: its tiles, and its objects and images that lie past them, in map pixels.
+    /// What the map's view frames, in map pixels: the tiles that it draws, and its objects and images; the map's
+    /// tiles where it draws none of these. A large map of a few tiles in one corner shows them, not the empty rest.
     std::pair<TVector2, TVector2> ViewExtent() const
     {
-        auto [min, max] = FExtent;
-        const auto add = [&](TVector2 point) {
-            min = TVector2(std::min(min.X, point.X), std::min(min.Y, point.Y));
-            max = TVector2(std::max(max.X, point.X), std::max(max.Y, point.Y));
-        };
+        TPixelBox box = FDrawnTiles;
+        const auto add = [&](TVector2 point) { box.Add(point); };
         for (const TMap::TLayer& layer : FMap.Layers) {
             if (!layer.Visible)
                 continue;
@@ -334,7 +345,7 @@ private:
                     add(offset + FMap.ObjectPoint(object.Position + corner));
             }
         }
-        return {min, max};
+        return box.Empty() ? FExtent : std::pair(box.Min, box.Max);
     }
 
     /// The map is seen from above, straight down and without perspective, so that its layers, which lie at depths
@@ -671,6 +682,11 @@ private:
                 size = TVector2(size.Y, size.X);
             }
             const TVector2 upperRight = lowerLeft + size;
+            if (layer.Visible) {
+                const TVector2 offset(layer.Offset.X, -layer.Offset.Y);
+                FDrawnTiles.Add(offset + lowerLeft);
+                FDrawnTiles.Add(offset + upperRight);
+            }
             quads->Points.insert(quads->Points.end(),
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
                                   TVector3(upperRight.X, upperRight.Y, depth),
@@ -852,8 +868,10 @@ private:
     TSaidOnce FUnkeyedSaid;
     size_t FUnturnedTiles = 0;
     TTiledObjects FObjects;
-    /// Of the map's tiles, which its view frames and its repeating images cover.
+    /// Of the map's tiles, which its repeating images cover.
     std::pair<TVector2, TVector2> FExtent;
+    /// Of the tiles that its visible layers draw.
+    TPixelBox FDrawnTiles;
 };
 
 } // namespace
