@@ -1285,13 +1285,15 @@ TEST(ScreenShot, TheLayersOfATiledMapLieInOnePlaneAtEverySize)
                       .ExitCode,
                   0);
         const auto picture = Picture(folder, "map.png");
-        // The map fills the width, in the middle of the height.
-        const float scale = static_cast<float>(width) / 96;
-        const float top = (static_cast<float>(height) - 64 * scale) / 2;
+        // What the map draws, from 8 to 88 across and from 16 to 60 down, fills the width, in the middle of the
+        // height.
+        const float scale = static_cast<float>(width) / 80;
+        const float top = (static_cast<float>(height) - 44 * scale) / 2;
         const auto place = [&](float left, float up, float right, float down) {
-            return std::array<int, 4>{
-                static_cast<int>(std::lround(left * scale)), static_cast<int>(std::lround(top + up * scale)),
-                static_cast<int>(std::lround(right * scale)), static_cast<int>(std::lround(top + down * scale))};
+            return std::array<int, 4>{static_cast<int>(std::lround((left - 8) * scale)),
+                                      static_cast<int>(std::lround(top + (up - 16) * scale)),
+                                      static_cast<int>(std::lround((right - 8) * scale)),
+                                      static_cast<int>(std::lround(top + (down - 16) * scale))};
         };
         const std::array<int, 4> image = Bounds(*picture, red);
         const std::array<int, 4> tiles = Bounds(*picture, blue);
