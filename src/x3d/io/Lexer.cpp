@@ -617,10 +617,8 @@ uint32_t ParseUInt32(TX3DLexer& lexer)
     if (!wide)
         lexer.CheckTokenIs(vtInteger);
     const int64_t value = lexer.TokenInteger();
-    if (wide)
-        WritelnWarning("X3D", "Expected unsigned 32-bit integer, but got {}", lexer.TokenFloat());
-    else if (!std::in_range<uint32_t>(value))
-        WritelnWarning("X3D", "Expected unsigned 32-bit integer, but got {}", value);
+    if (wide || !std::in_range<uint32_t>(value))
+        lexer.NoteIntegerPastRange();
     lexer.NextToken();
     return static_cast<uint32_t>(value);
 }

@@ -72,6 +72,10 @@ public:
         FNumbersPastFloatRange += !(std::abs(value) <= std::numeric_limits<float>::max());
         return value;
     }
+    /// How many integers were read past what their type holds, as a reader notes them: a field that was given one
+    /// says so once, with their count.
+    size_t IntegersPastRange() const { return FIntegersPastRange; }
+    void NoteIntegerPastRange() { ++FIntegersPastRange; }
     /// The value of the words NAN and INF, which earlier writers used for numbers; other tokens than those throw.
     double FloatWordValue();
     int64_t TokenInteger() const { return FTokenInteger; }
@@ -152,6 +156,7 @@ private:
     bool FTokenIsWideInteger = false;
     double FTokenFloat = 0;
     size_t FNumbersPastFloatRange = 0;
+    size_t FIntegersPastRange = 0;
     int64_t FTokenInteger = 0;
     std::string_view FTokenName;
     std::string_view FTokenString;
@@ -168,7 +173,7 @@ inline double ParseFloat(TX3DLexer& lexer)
     return value;
 }
 
-/// Of an integer out of range, warns and takes the low 32 bits.
+/// Of an integer out of range, notes it and takes the low 32 bits.
 uint32_t ParseUInt32(TX3DLexer& lexer);
 
 } // namespace tarn

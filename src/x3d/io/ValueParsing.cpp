@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -44,20 +45,20 @@ bool ParseBool(TX3DLexer& lexer)
 constexpr int32_t OutOfRangeInteger = -1;
 constexpr int32_t OutOfRangeIndex = std::numeric_limits<int32_t>::max();
 
-int32_t NarrowLargeInteger(const TX3DLexer& lexer, int32_t outOfRange)
+int32_t NarrowLargeInteger(TX3DLexer& lexer, int32_t outOfRange)
 {
     // An RGBA pixel of a 3D texture needs all 32 bits.
     if (lexer.TokenIsHexadecimal() && std::in_range<uint32_t>(lexer.TokenInteger()))
         return static_cast<int32_t>(lexer.TokenInteger());
 
-    WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenInteger());
+    lexer.NoteIntegerPastRange();
     return outOfRange;
 }
 
 /// An integer that 64 bits cannot hold is out of range as one that 32 bits cannot.
 int32_t WideInteger(TX3DLexer& lexer, int32_t outOfRange)
 {
-    WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenFloat());
+    lexer.NoteIntegerPastRange();
     lexer.NextToken();
     return outOfRange;
 }
@@ -419,6 +420,26 @@ void ReplaceNonFiniteNumbers(TX3DField& field)
     WarnOfNonFinite("X3D", field.ReplaceNonFiniteNumbers(), FormatDot("the field \"{}\"", field.X3DName()));
 }
 
+/// Says in one warning for the field how many of its integers were past the range of their type, and what became of
+/// them, as the lexer counted them.
+void WarnOfIntegersPastRange(const TX3DField& field, size_t count)
+{
+    if (count == 0)
+        return;
+    const bool image = field.Type() == TFieldType::SFImage;
+    const bool one = count == 1;
+    std::string_view fate;
+    if (image)
+        fate = one ? "and keeps its low 32 bits" : "they keep their low 32 bits";
+    else if (field.Info().Flags.Indexes)
+        fate = one ? "and names nothing" : "they name nothing";
+    else
+        fate = one ? "and is read as -1" : "they are read as -1";
+    WritelnWarning("X3D", "{} {} of the field \"{}\" {} past the range of {}{}{}", count, one ? "integer" : "integers",
+                   field.X3DName(), one ? "is" : "are", image ? "an unsigned 32-bit integer" : "32 bits",
+                   one ? ", " : "; ", fate);
+}
+
 /// Whether the unit of angles may have taken an angle of the field past the range of a float, beside the numbers that
 /// the lexer counts.
 bool ScalesAngles(const TX3DField& field, const TX3DReader& reader)
@@ -438,6 +459,7 @@ void ParseAttributeTokens(TField& field, TX3DLexer& lexer, const TX3DReader& rea
         Parse(field, lexer, reader);
     if (lexer.NumbersPastFloatRange() != 0 || ScalesAngles(field, reader))
         ReplaceNonFiniteNumbers(field);
+    WarnOfIntegersPastRange(field, lexer.IntegersPastRange());
 }
 
 /// The error, placed on the line of the file where it is rather than on one of the attribute's value.
@@ -453,14 +475,17 @@ std::string PlacedMessage(const EX3DClassicReadError& error, std::string_view te
 template <class TField>
 void ParseAttribute(TField& field, std::string_view text, const TX3DReader& reader)
 {
+    std::optional<TX3DLexer> lexer;
     try {
-        TX3DLexer lexer(text, reader.Version());
-        ParseAttributeTokens(field, lexer, reader);
+        lexer.emplace(text, reader.Version());
+        ParseAttributeTokens(field, *lexer, reader);
     } catch (const EX3DClassicReadError& error) {
         WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
                        PlacedMessage(error, text, reader));
         // What was read before the error may hold such a number too.
         ReplaceNonFiniteNumbers(field);
+        if (lexer)
+            WarnOfIntegersPastRange(field, lexer->IntegersPastRange());
     }
 }
 
@@ -496,6 +521,7 @@ void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& r
 void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
     const size_t farNumbers = lexer.NumbersPastFloatRange();
+    const size_t farIntegers = lexer.IntegersPastRange();
     const auto mayBeOutOfRange = [&] {
         return lexer.NumbersPastFloatRange() != farNumbers || ScalesAngles(field, reader);
     };
@@ -505,10 +531,12 @@ void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
         // The reader keeps what was read before the error, which may hold such a number too.
         if (mayBeOutOfRange())
             ReplaceNonFiniteNumbers(field);
+        WarnOfIntegersPastRange(field, lexer.IntegersPastRange() - farIntegers);
         throw;
     }
     if (mayBeOutOfRange())
         ReplaceNonFiniteNumbers(field);
+    WarnOfIntegersPastRange(field, lexer.IntegersPastRange() - farIntegers);
     reader.NoteValueRead(field);
 }
 

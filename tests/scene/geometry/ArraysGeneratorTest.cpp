@@ -174,8 +174,10 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
 
     // An index past 32 bits names nothing too, rather than ending its face early.
     EXPECT_EQ(Of("IndexedFaceSet { coordIndex [0 1 2 4294967299 3 -1 0 2 3]" + Square + "}").VerticesCount(), 3u);
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 4294967299"),
-                                             HasSubstr("Left out 1 face that names points")));
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre(HasSubstr("1 integer of the field \"coordIndex\" is past the range of 32 bits, "
+                                      "and names nothing"),
+                            HasSubstr("Left out 1 face that names points")));
 
     // So are a triangle and a quad of sets of them.
     for (const std::string geometry :

@@ -1,4 +1,5 @@
 #include "base/Parallel.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "support/Errors.h"
@@ -159,6 +160,24 @@ TEST(ValueText, AnIntegerOutOfRangeNamesNothingInAFieldThatTheNodeTablesDeclareO
     EXPECT_EQ(Written(*named), "-1");
 }
 
+TEST(ValueText, IntegersPastTheirRangeAreSaidOnceForTheFieldWithTheirCount)
+{
+    // Each costs only itself; a list of thousands of them is one warning, not one for each.
+    std::string text = "0 1 2 -1";
+    for (int i = 0; i < 3000; ++i)
+        text += FormatDot(" {}", 100'000'000'000LL + i);
+    const auto faces = MakeNode<TIndexedFaceSetNode>();
+    const TCapturedWarnings warnings;
+    Read(faces->FdCoordIndex, "[" + text + "]");
+    ParseXMLAttribute(faces->FdCoordIndex, text, {"", X3D});
+    EXPECT_EQ(faces->FdCoordIndex.Count(), 3004u);
+    EXPECT_EQ(faces->FdCoordIndex.Items().back(), INT32_MAX);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: 3000 integers of the field \"coordIndex\" are past the range of 32 "
+                                              "bits; they name nothing",
+                                              "X3D: 3000 integers of the field \"coordIndex\" are past the range of 32 "
+                                              "bits; they name nothing"));
+}
+
 TEST(ValueText, InfinitiesAndNaNsAreWrittenAsNumbers)
 {
     constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -260,10 +279,11 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     ParseXMLAttribute(xml, plain + tail, {"", X3D});
     EXPECT_TRUE(classic.Items() == expected);
     EXPECT_TRUE(xml.Items() == expected);
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 3000000000"),
-                                             HasSubstr("out of 32-bit range: -1.23456789012346E29"),
-                                             HasSubstr("out of 32-bit range: 3000000000"),
-                                             HasSubstr("out of 32-bit range: -1.23456789012346E29")));
+    // Said once for each list, with their count.
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("2 integers of the field \"\" are past the range of 32 bits; "
+                                                       "they are read as -1"),
+                                             HasSubstr("2 integers of the field \"\" are past the range of 32 bits; "
+                                                       "they are read as -1")));
 
     ParseXMLAttribute(cut, plain + "5 1.5 6", {"", X3D});
     expected.resize(1500);
@@ -308,6 +328,7 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
 {
     TX3DLexer lexer(text, X3D);
     TTokenReading reading;
+    size_t pastRange = 0;
     try {
         if (bracketed)
             lexer.NextToken();
@@ -317,7 +338,7 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
                     lexer.CheckTokenIs(TX3DToken::vtInteger);
                     int32_t value = static_cast<int32_t>(lexer.TokenInteger());
                     if (!std::in_range<int32_t>(lexer.TokenInteger())) {
-                        reading.Warnings.push_back("out of 32-bit range: " + std::to_string(lexer.TokenInteger()));
+                        ++pastRange;
                         value = -1;
                     }
                     // As for a single value, a bad token after the number loses it.
@@ -332,7 +353,10 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
         reading.Error = e.Message();
         reading.Bits.resize(reading.Bits.size() / perItem * perItem);
     }
-    // A number out of range costs only itself, which is read as 0, with a warning for the field.
+    // A number out of range costs only itself, which is read as 0 or -1, with a warning for the field.
+    if (pastRange != 0)
+        reading.Warnings.push_back(pastRange == 1 ? "integer of the field \"\" is past the range of 32 bits"
+                                                  : "integers of the field \"\" are past the range of 32 bits");
     if constexpr (std::is_same_v<TScalar, float>) {
         bool zeroed = false;
         for (uint32_t& bits : reading.Bits)
@@ -537,9 +561,12 @@ TEST(ValueText, DoubtfulValuesAreWarnings)
     // Past 64 bits too, a pixel keeps its low bits and the image goes on.
     EXPECT_EQ(Written(Read(*CreateField(SFImage), "2 1 3 99999999999999999999 0x10")), "2 1 3\n\t0x0FFFFF 0x000010 ");
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("cannot express boolean values as 0"),
-                                              HasSubstr("out of 32-bit range: 3000000000"),
-                                              HasSubstr("Expected unsigned 32-bit integer, but got -1"),
-                                              HasSubstr("Expected unsigned 32-bit integer, but got 1E20")));
+                                              HasSubstr("1 integer of the field \"\" is past the range of 32 bits, "
+                                                        "and is read as -1"),
+                                              HasSubstr("1 integer of the field \"\" is past the range of an "
+                                                        "unsigned 32-bit integer, and keeps its low 32 bits"),
+                                              HasSubstr("1 integer of the field \"\" is past the range of an "
+                                                        "unsigned 32-bit integer, and keeps its low 32 bits")));
 }
 
 TEST(ValueText, BadAttributesKeepWhatCanBeKept)
