@@ -6,6 +6,7 @@
 #include "x3d/nodes/shaders/FloatVertexAttributeNode.h"
 #include "x3d/nodes/shaders/Matrix3VertexAttributeNode.h"
 #include "x3d/nodes/shaders/Matrix4VertexAttributeNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
 
 namespace tarn {
 namespace {
@@ -63,8 +64,10 @@ TVertexAttributes::TVertexAttributes(const TArraysSource& source, const TArraysO
             AddCustom(node);
     }
 
-    if (source.State.SkinnedAnimatedShape())
+    if (source.State.SkinnedAnimatedShape()) {
         FSkin = source.Geometry.SkinWeightsJoints();
+        FSkinJointCount = source.State.Skin->FdJoints.Count();
+    }
     if (FSkin) {
         arrays.AddSkinWeights0();
         arrays.AddSkinJoints0();
@@ -130,11 +133,22 @@ void TVertexAttributes::FillCustom(TElementWriter& writer, const TCustom& custom
 
 void TVertexAttributes::FillSkin(TElementWriter& writer) const
 {
-    writer.CopyPerPoint("skinWeights0", FArrays.Attributes<TVector4>(*FArrays.SkinWeights0Offset()), FSkin->Weights);
-
+    // An index of the file that names no joint of the skin names nothing: its weight counts for nothing, and the
+    // shader never looks past the skin's matrices. A point that only such joints weigh has no weight, and so follows
+    // the first joint.
+    TVector4List weights(FSkin->Weights.begin(), FSkin->Weights.end());
     TVector4List joints(FSkin->Joints.size() / 4);
     for (size_t point = 0; point < joints.size(); ++point)
-        joints[point] = TVector4::Generate([&](int i) { return float(FSkin->Joints[4 * point + i]); });
+        for (int i = 0; i < 4; ++i) {
+            const int32_t joint = FSkin->Joints[4 * point + i];
+            if (joint >= 0 && size_t(joint) < FSkinJointCount) {
+                joints[point][i] = float(joint);
+            } else if (point < weights.size()) {
+                joints[point][i] = 0;
+                weights[point][i] = 0;
+            }
+        }
+    writer.CopyPerPoint("skinWeights0", FArrays.Attributes<TVector4>(*FArrays.SkinWeights0Offset()), weights);
     writer.CopyPerPoint("skinJoints0", FArrays.Attributes<TVector4>(*FArrays.SkinJoints0Offset()), joints);
 }
 

@@ -33,6 +33,8 @@ private:
     TGeometryArrays& FArrays;
     std::vector<TCustom> FCustom;
     std::optional<TSkinWeightsJoints> FSkin;
+    /// Of the skin, for which `FSkin` is given.
+    size_t FSkinJointCount = 0;
 };
 
 } // namespace tarn

@@ -256,15 +256,18 @@ TEST_F(SceneChangesTest, ASkinnedShapeIsBoundedWhereItsJointsPutIt)
 TEST_F(SceneChangesTest, AJointIndexPastTheSkinsJointsNamesNothingInTheBounds)
 {
     // Such an index costs nothing however large: the first point follows the root, the second, weighed only by joints
-    // that are not there, stays at the origin, and the third follows the root alone.
-    const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 8, .TextureFloat = true});
-    Load(R"(Skin {
-        skeleton DEF Root Transform { translation 10 0 0 } joints USE Root
-        shapes Shape { geometry PointSet { coord Coordinate { point [ 1 1 0, 2 0 0, 3 2 0 ] }
-          skinJoints0 [ 0 0 0 0, 400000000 0 0 0, 0 400000000 0 0 ]
-          skinWeights0 [ 1 0 0 0, 1 0 0 0, 0.5 0.5 0 0 ] } } })");
-    EXPECT_THAT(Shape(0).BoundingBox().Data[0], IsNear(Vector3(0, 0, 0)));
-    EXPECT_THAT(Shape(0).BoundingBox().Data[1], IsNear(Vector3(13, 2, 0)));
+    // that are not there, has no weight and follows the first joint, and the third follows the root alone.
+    for (const bool shaders : {false, true}) {
+        SCOPED_TRACE(shaders);
+        const TScopedValue limits(SkinGpuLimits, {.Shaders = shaders, .MaxJointsInTexture = 8, .TextureFloat = true});
+        Load(R"(Skin {
+            skeleton DEF Root Transform { translation 10 0 0 } joints USE Root
+            shapes Shape { geometry PointSet { coord DEF C Coordinate { point [ 1 1 0, 2 0 0, 3 2 0 ] }
+              skinJoints0 [ 0 0 0 0, 400000000 0 0 0, 0 -5 0 0 ]
+              skinWeights0 [ 1 0 0 0, 1 0 0 0, 0.5 0.5 0 0 ] } } })");
+        EXPECT_THAT(Shape(0).BoundingBox().Data[0], IsNear(Vector3(11, 0, 0)));
+        EXPECT_THAT(Shape(0).BoundingBox().Data[1], IsNear(Vector3(13, 2, 0)));
+    }
 }
 
 TEST_F(SceneChangesTest, AStartTimeMovedIntoThePastActsAtOnce)

@@ -828,9 +828,19 @@ TEST_F(ArraysGenerator, SkinDataIsStoredOnlyUnderASkin)
                                  "skinWeights0 [1 0 0 0, 0 1 0 0, 0 0 1 0] skinJoints0 [0 0 0 0 3 1 0 2 0 0 0 0] }";
     EXPECT_EQ(Of(geometry).AttributeSize(), 0u);
 
-    const TGeometryArrays arrays = OfModel(ClassicFile("Skin { shapes Shape { geometry " + geometry + " } }"));
+    // An index that names none of the skin's joints names nothing, so that the shader looks at no matrix past them.
+    const TGeometryArrays arrays = OfModel(ClassicFile("Skin { joints [ Transform {} Transform {} Transform {} ] "
+                                                       "shapes Shape { geometry " +
+                                                       geometry + " } }"));
     EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinWeights0Offset().value(), 1), TVector4(0, 1, 0, 0));
-    EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinJoints0Offset().value(), 1), TVector4(3, 1, 0, 2));
+    EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinJoints0Offset().value(), 1), TVector4(0, 1, 0, 2));
+    const std::string far = "TriangleSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } skinWeights0 [1 0 0 0, "
+                            "0.5 0.5 0 0, 1 0 0 0] skinJoints0 [0 0 0 0 400000000 1 0 0 0 0 -5 0] }";
+    const TGeometryArrays farArrays =
+        OfModel(ClassicFile("Skin { joints [ Transform {} Transform {} ] shapes Shape { geometry " + far + " } }"));
+    EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinWeights0Offset().value(), 1), TVector4(0, 0.5f, 0, 0));
+    EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinJoints0Offset().value(), 1), TVector4(0, 1, 0, 0));
+    EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinWeights0Offset().value(), 2), TVector4(1, 0, 0, 0));
 }
 
 TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)

@@ -12,13 +12,16 @@ constexpr size_t JointsPerVertex = 4;
 
 TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices)
 {
-    if (weights == TVector4())
-        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
-
+    // An index that names no joint has no weight. Without any weight, a vertex follows the first joint.
     TMatrix4 blend = TMatrix4::Zero();
+    bool weighed = false;
     for (size_t i = 0; i < JointsPerVertex; ++i)
-        if (weights[i] != 0 && joints[i] >= 0 && size_t(joints[i]) < jointMatrices.size())
+        if (weights[i] != 0 && joints[i] >= 0 && size_t(joints[i]) < jointMatrices.size()) {
             blend = blend + jointMatrices[size_t(joints[i])] * weights[i];
+            weighed = true;
+        }
+    if (!weighed)
+        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
     return blend;
 }
 
@@ -35,29 +38,28 @@ TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeig
         const TVector4& weights = skinning.Weights[vertex];
         bool moved = false;
         const auto include = [&](int32_t joint) {
-            if (joint < 0)
-                return false;
-            if (size_t(joint) >= jointCount)
-                return true;
+            if (joint < 0 || size_t(joint) >= jointCount)
+                return;
             if (size_t(joint) >= boxes.size())
                 boxes.resize(size_t(joint) + 1);
             boxes[size_t(joint)].Include(points[vertex]);
             moved = true;
-            return true;
         };
 
-        // A vertex without any weight follows the first joint, as the shader has it.
-        if (weights == TVector4())
-            include(0);
         for (size_t i = 0; i < JointsPerVertex; ++i) {
             if (weights[i] < 0 || !std::isfinite(weights[i]))
                 return;
-            if (weights[i] > 0 && !include(skinning.Joints[JointsPerVertex * vertex + i]))
-                return;
+            if (weights[i] > 0)
+                include(skinning.Joints[JointsPerVertex * vertex + i]);
         }
-        // Weighed only by joints that are not there, the shader blends no matrix and puts the vertex at the origin.
-        if (!moved)
-            unmoved.Include(TVector3());
+        // A vertex without any weight, or weighed only by joints that are not there, follows the first joint, as the
+        // shader has it; without any joint, it stays.
+        if (!moved) {
+            if (jointCount > 0)
+                include(0);
+            else
+                unmoved.Include(points[vertex]);
+        }
     }
     if (boxes.empty() && unmoved.IsEmpty())
         return;

@@ -13,8 +13,8 @@ TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<c
 /// of the boxes, each carried by its joint, of the points that each joint moves.
 class TSkinnedBounds {
 public:
-    /// Cannot bound the mesh when its weights and joints do not fit its points, or some weight is negative. A joint
-    /// index from `jointCount` up has no influence, as in `SkinMatrix`.
+    /// Cannot bound the mesh when its weights and joints do not fit its points, or some weight is negative. An index
+    /// that names no joint, below 0 or from `jointCount` up, has no weight, as in `SkinMatrix`.
     TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning, size_t jointCount);
 
     /// For the matrices of the joints, from the bind pose to the present one. Nothing when the mesh cannot be bounded.
