@@ -256,7 +256,7 @@ TEST_F(SceneChangesTest, ASkinnedShapeIsBoundedWhereItsJointsPutIt)
 TEST_F(SceneChangesTest, AJointIndexPastTheSkinsJointsNamesNothingInTheBounds)
 {
     // Such an index costs nothing however large: the first point follows the root, the second, weighed only by joints
-    // that are not there, has no weight and follows the first joint, and the third follows the root alone.
+    // that are not there, stays where it is, and the third follows the root alone.
     for (const bool shaders : {false, true}) {
         SCOPED_TRACE(shaders);
         const TScopedValue limits(SkinGpuLimits, {.Shaders = shaders, .MaxJointsInTexture = 8, .TextureFloat = true});
@@ -265,7 +265,7 @@ TEST_F(SceneChangesTest, AJointIndexPastTheSkinsJointsNamesNothingInTheBounds)
             shapes Shape { geometry PointSet { coord DEF C Coordinate { point [ 1 1 0, 2 0 0, 3 2 0 ] }
               skinJoints0 [ 0 0 0 0, 400000000 0 0 0, 0 -5 0 0 ]
               skinWeights0 [ 1 0 0 0, 1 0 0 0, 0.5 0.5 0 0 ] } } })");
-        EXPECT_THAT(Shape(0).BoundingBox().Data[0], IsNear(Vector3(11, 0, 0)));
+        EXPECT_THAT(Shape(0).BoundingBox().Data[0], IsNear(Vector3(2, 0, 0)));
         EXPECT_THAT(Shape(0).BoundingBox().Data[1], IsNear(Vector3(13, 2, 0)));
     }
 }

@@ -834,13 +834,15 @@ TEST_F(ArraysGenerator, SkinDataIsStoredOnlyUnderASkin)
                                                        geometry + " } }"));
     EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinWeights0Offset().value(), 1), TVector4(0, 1, 0, 0));
     EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinJoints0Offset().value(), 1), TVector4(0, 1, 0, 2));
+    // A point that only such indexes weigh stays, which the shader knows by its first joint.
     const std::string far = "TriangleSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } skinWeights0 [1 0 0 0, "
-                            "0.5 0.5 0 0, 1 0 0 0] skinJoints0 [0 0 0 0 400000000 1 0 0 0 0 -5 0] }";
+                            "0.5 0.5 0 0, 0.5 0.5 0 0] skinJoints0 [0 0 0 0 400000000 1 0 0 2 -5 0 0] }";
     const TGeometryArrays farArrays =
         OfModel(ClassicFile("Skin { joints [ Transform {} Transform {} ] shapes Shape { geometry " + far + " } }"));
     EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinWeights0Offset().value(), 1), TVector4(0, 0.5f, 0, 0));
     EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinJoints0Offset().value(), 1), TVector4(0, 1, 0, 0));
     EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinWeights0Offset().value(), 2), TVector4(1, 0, 0, 0));
+    EXPECT_EQ(farArrays.Attribute<TVector4>(farArrays.SkinJoints0Offset().value(), 2), TVector4(-1, 0, 0, 0));
 }
 
 TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)

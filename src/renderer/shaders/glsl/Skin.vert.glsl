@@ -29,7 +29,10 @@ vec3 skinDirection(const in vec3 direction)
 
 void PLUG_vertex_object_space_change(inout vec4 vertex_object, inout vec3 normal_object)
 {
-    if (tarn_SkinWeights0 == vec4(0.0))
+    // A vertex that only joints that are not there weigh stays.
+    if (tarn_SkinJoints0.x < 0.0)
+        skinMatrix = mat4(1.0);
+    else if (tarn_SkinWeights0 == vec4(0.0))
         skinMatrix = getJointMatrix(0);
     else
         skinMatrix = tarn_SkinWeights0.x * getJointMatrix(int(tarn_SkinJoints0.x)) +

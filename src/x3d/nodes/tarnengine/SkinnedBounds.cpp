@@ -12,7 +12,10 @@ constexpr size_t JointsPerVertex = 4;
 
 TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices)
 {
-    // An index that names no joint has no weight. Without any weight, a vertex follows the first joint.
+    if (weights == TVector4())
+        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
+
+    // An index that names no joint has no weight; a vertex that only such indexes weigh stays, as nothing pulls it.
     TMatrix4 blend = TMatrix4::Zero();
     bool weighed = false;
     for (size_t i = 0; i < JointsPerVertex; ++i)
@@ -20,9 +23,7 @@ TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<c
             blend = blend + jointMatrices[size_t(joints[i])] * weights[i];
             weighed = true;
         }
-    if (!weighed)
-        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
-    return blend;
+    return weighed ? blend : TMatrix4::Identity();
 }
 
 TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning, size_t jointCount)
@@ -52,14 +53,12 @@ TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeig
             if (weights[i] > 0)
                 include(skinning.Joints[JointsPerVertex * vertex + i]);
         }
-        // A vertex without any weight, or weighed only by joints that are not there, follows the first joint, as the
-        // shader has it; without any joint, it stays.
-        if (!moved) {
-            if (jointCount > 0)
-                include(0);
-            else
-                unmoved.Include(points[vertex]);
-        }
+        // A vertex without any weight follows the first joint, as the shader has it; one weighed only by joints that
+        // are not there, or without any joint, stays.
+        if (!moved && weights == TVector4())
+            include(0);
+        if (!moved)
+            unmoved.Include(points[vertex]);
     }
     if (boxes.empty() && unmoved.IsEmpty())
         return;

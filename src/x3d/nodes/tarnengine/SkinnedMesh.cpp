@@ -166,18 +166,11 @@ TMatrix4 TSkinnedMesh::VertexMatrix(size_t vertex, std::span<const TMatrix4> joi
             blend = jointMatrices[0];
     }
 
-    // An index that names no joint has no weight; a vertex that only such indexes weigh follows the first joint, as
-    // one of zero weights does, and as the shader has it.
-    bool weighed = false;
     for (size_t i = 0; i < JointsPerVertex; ++i) {
         const auto joint = static_cast<uint32_t>(FInfluences.Joints[vertex * JointsPerVertex + i]);
-        if (weights[i] != 0 && joint < jointMatrices.size()) {
+        if (weights[i] != 0 && joint < jointMatrices.size())
             blend = blend + jointMatrices[joint] * weights[i];
-            weighed = true;
-        }
     }
-    if (!weighed && !weights.IsPerfectlyZero() && !jointMatrices.empty())
-        blend = jointMatrices[0];
     return blend(3, 3) != 0 ? blend : TMatrix4::Identity();
 }
 
