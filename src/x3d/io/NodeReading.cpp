@@ -24,7 +24,7 @@ void ApplyLengthUnit(TX3DRootNode& root, const TX3DReader& reader)
     if (std::isfinite(scale))
         root.Scale = scale;
     else
-        WritelnWarning("X3D", "UNIT length conversion factor {} is too large, ignored", reader.LengthConversionFactor);
+        WarnOfNonFiniteUnit("length");
 }
 
 TUsedNode LookUpUse(std::string_view name, TBadUse badUse, const TX3DReaderNames& reader)

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/text/Format.h"
+#include "math/NonFinite.h"
 #include "x3d/fields/Field.h"
 #include "x3d/graph/Instancing.h"
 #include "x3d/graph/Node.h"
@@ -86,16 +87,18 @@ void TX3DReader::NoteNodeMet(const TX3DNode& node, std::string_view writtenType)
     }
 }
 
+void WarnOfNonFiniteUnit(std::string_view category)
+{
+    WarnOfNonFinite("X3D", TNonFiniteCount{.KeptDefault = 1}, FormatDot("the UNIT \"{}\"", category));
+}
+
 void TX3DReader::UnitConversion(std::string_view category, double conversionFactor)
 {
     if (FVersion < TX3DVersion{3, 3})
         WritelnWarning("X3D", "UNIT declaration found, but X3D version is < 3.3");
 
     if (!std::isfinite(conversionFactor)) {
-        WritelnWarning("X3D",
-                       "UNIT conversion factor of category \"{}\" is past the range of a double: the unit is "
-                       "ignored",
-                       category);
+        WarnOfNonFiniteUnit(category);
         return;
     }
     if (category == "angle")

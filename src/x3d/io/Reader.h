@@ -14,6 +14,10 @@ class TX3DInstancing;
 class TX3DNode;
 class TXMLDocument;
 
+/// Says that the conversion factor of a UNIT is infinite, NaN or past what its scale holds, and so keeps the unit's
+/// default, in the words that every number of a file gets.
+void WarnOfNonFiniteUnit(std::string_view category);
+
 /// What fields and nodes need to know of the file that they are read from, in either encoding.
 class TX3DReader {
 public:

@@ -68,7 +68,8 @@ TEST_F(ClassicReader, ReadsTheHeader)
     EXPECT_THAT(FWarnings.Take(),
                 ElementsAre(HasSubstr("PROFILE statement missing"), HasSubstr("META is not allowed")));
     EXPECT_EQ(Read("#X3D V3.3 utf8\n", "PROFILE Full UNIT length far 1e400")->Scale, 1);
-    EXPECT_THAT(FWarnings.Take(), ElementsAre(HasSubstr("past the range of a double: the unit is ignored")));
+    EXPECT_THAT(FWarnings.Take(),
+                ElementsAre("X3D: 1 number of the UNIT \"length\" is infinite or not a number, and keeps its default"));
     EXPECT_ERROR(Read(X3D, "COMPONENT NURBS 1"), EX3DParserError, "Expected \":\", got integer 1");
     EXPECT_ERROR(Read(X3D, "COMPONENT NURBS:4294967297"), EX3DParserError, "level 4294967297 is out of range");
 }

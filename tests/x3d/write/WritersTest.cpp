@@ -185,7 +185,9 @@ TEST(Writers, WriteNoLengthUnitTooLargeToBeReadAgain)
         TCapturedWarnings warnings;
         const auto root = ModelFromText(file);
         EXPECT_EQ(root->Scale, 1);
-        EXPECT_THAT(warnings.Take(), ElementsAre("X3D: UNIT length conversion factor 1E50 is too large, ignored"));
+        EXPECT_THAT(
+            warnings.Take(),
+            ElementsAre("X3D: 1 number of the UNIT \"length\" is infinite or not a number, and keeps its default"));
         for (const std::string_view mimeType : {ClassicMime, XmlMime})
             EXPECT_EQ(ModelFromText(ModelToText(*root, mimeType))->Scale, 1);
     }

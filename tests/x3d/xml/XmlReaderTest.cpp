@@ -26,9 +26,11 @@ TEST(XmlReader, ReadsTheHeader)
         <meta name="a" content="b"/> <other/>
         </head><Scene><Transform rotation="0 1 0 2"/></Scene></X3D>)");
 
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("<component> element without"), HasSubstr("Missing <unit>"),
-                                             HasSubstr("past the range of a double: the unit is ignored"),
-                                             HasSubstr("unrecognized element \"other\"")));
+    EXPECT_THAT(
+        warnings.Take(),
+        ElementsAre(HasSubstr("<component> element without"), HasSubstr("Missing <unit>"),
+                    HasSubstr("1 number of the UNIT \"length\" is infinite or not a number, and keeps its default"),
+                    HasSubstr("unrecognized element \"other\"")));
     EXPECT_THAT(ModelToText(*root, ClassicMime), testing::StartsWith("#X3D V3.3 utf8\n\nPROFILE Immersive\n"));
     for (const char* part : {"COMPONENT Text:1", "COMPONENT NURBS:3", "UNIT length modelUnit 0.5", "META \"a\" \"b\"",
                              "rotation 0 1 0 0.5"})
