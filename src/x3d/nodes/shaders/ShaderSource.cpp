@@ -35,6 +35,11 @@ std::string ShaderLoadContents(const TX3DNode& node, std::span<const std::string
     for (const std::string& entry : urls) {
         if (IsInlineSource(entry))
             return entry;
+        // Resolved, it would be the file that holds the node.
+        if (entry.empty()) {
+            WritelnWarning("VRML/X3D", "Empty URL of shader source ignored");
+            continue;
+        }
 
         const std::string fullUrl = node.PathFromBaseUrl(entry);
         try {

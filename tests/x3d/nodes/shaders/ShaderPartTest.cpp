@@ -29,6 +29,17 @@ TEST(ShaderPart, TakesTheFirstEntryThatIsSourceOrLeadsToIt)
     EXPECT_THAT(part->Url(), ElementsAre("data:text/plain,a %20 b"));
 }
 
+TEST(ShaderPart, TakesNoEmptyEntryForTheFileThatHoldsIt)
+{
+    TTemporaryFolder folder;
+    TCapturedWarnings warnings;
+    const auto part = MakeNode<TShaderPartNode>();
+    part->SetBaseUrl(FilenameToUriSafe(folder.Write("model.x3dv", "#X3D V3.3 utf8\nShape {}\n")));
+    part->SetUrl({"", "void main()\n{}"});
+    EXPECT_EQ(part->GetContents(), "void main()\n{}");
+    EXPECT_THAT(warnings.Take(), ElementsAre("VRML/X3D: Empty URL of shader source ignored"));
+}
+
 TEST(ShaderPart, ReadsItsFileAgainOnlyAfterAnEvent)
 {
     TTemporaryFolder folder;
