@@ -93,30 +93,31 @@ std::unique_ptr<spine::TTextureLoader> CreateTextureLoader(const std::string& ur
     return std::make_unique<spine::TSimpleTextureLoader>(url);
 }
 
-/// Makes 0 each number of `item` and what it holds that a float cannot hold (an infinity where the text was past
-/// the range of a double), as in the other formats; gives how many there were.
-size_t ZeroNumbersBeyondFloat(TJsonItem& item)
+/// Of each number of `item` and what it holds that a float cannot hold (an infinity where the text was past the range
+/// of a double), as in the other formats, a member is left out, so that it keeps the default of its key (a scale of
+/// 1), and an item of a list is made 0; counts them by what became of them.
+void ReplaceNumbersBeyondFloat(TJsonItem& item, TNonFiniteCount& count)
 {
-    switch (item.ItemType()) {
-    case TJsonItemType::Number:
-        if (std::abs(item.AsNumber()) <= std::numeric_limits<float>::max())
-            return 0;
-        item = TJsonItem(0);
-        return 1;
-    case TJsonItemType::Array_: {
-        size_t count = 0;
+    const auto beyond = [](const TJsonItem& number) {
+        return number.IsNumber() && !(std::abs(number.AsNumber()) <= std::numeric_limits<float>::max());
+    };
+    if (item.IsArray()) {
         for (TJsonItem& element : item.AsArray())
-            count += ZeroNumbersBeyondFloat(element);
-        return count;
-    }
-    case TJsonItemType::Object_: {
-        size_t count = 0;
+            if (beyond(element)) {
+                element = TJsonItem(0);
+                ++count.ReadAsZero;
+            } else {
+                ReplaceNumbersBeyondFloat(element, count);
+            }
+    } else if (item.IsObject()) {
         TJsonItemObject& object = item.AsObject();
-        for (size_t i = 0; i < object.Count(); ++i)
-            count += ZeroNumbersBeyondFloat(object[i].Value);
-        return count;
-    }
-    default: return 0;
+        for (size_t i = 0; i < object.Count();)
+            if (beyond(object[i].Value)) {
+                object.Delete(i);
+                ++count.KeptDefault;
+            } else {
+                ReplaceNumbersBeyondFloat(object[i++].Value, count);
+            }
     }
 }
 
@@ -130,7 +131,9 @@ TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, 
         auto root = MakeImportedRoot(baseUrl);
         if (!json)
             return root;
-        WarnOfNonFinite("Spine", ZeroNumbersBeyondFloat(*json));
+        TNonFiniteCount nonFinite;
+        ReplaceNumbersBeyondFloat(*json, nonFinite);
+        WarnOfNonFinite("Spine", nonFinite);
         spine::TSkeleton skeleton;
         skeleton.Parse(baseUrl, *json, options.SkinName);
         skeleton.BuildNodes(baseUrl, *textureLoader, *root);

@@ -418,26 +418,35 @@ TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
                 ElementsAre(testing::FloatNear(1 - 128 / 255.0f, 1e-6f)));
 }
 
-TEST(Spine, ANumberPastTheRangeOfAFloatIsReadAsZero)
+TEST(Spine, ANumberPastTheRangeOfAFloatKeepsTheDefaultOfItsMember)
 {
+    // A scale keeps its 1, which 0 would hide with all that the bone holds; an item of a list is read as 0.
     for (const std::string odd : {"1e39", "-1e39", "1e400"}) {
         TSpineFiles files;
         const TCapturedWarnings warnings;
         const auto root = files.Load(FormatDot(R"({{
-            "bones": [{{"name": "root", "x": {0}, "y": 2}}],
+            "bones": [{{"name": "root", "x": {0}, "y": 2, "scaleX": {0}}}],
             "slots": [{{"name": "s0", "bone": "root", "attachment": "x"}}],
             "skins": {{"default": {{"s0": {{"x": {{"width": {0}, "height": 2}}}}}}}},
             "animations": {{"walk": {{"bones": {{"root": {{
                 "translate": [{{"time": 0, "x": 1}}, {{"time": {0}, "x": 2}}, {{"time": 2, "x": 3}}]}}}}}}}}}})",
                                                odd));
         EXPECT_THAT(Named<TTransformNode>(*root, "Bone_root").Translation(), IsNear(Vector3(0, 2, 0)));
+        EXPECT_THAT(Named<TTransformNode>(*root, "Bone_root").Scale(), IsNear(Vector3(1, 1, 1)));
         EXPECT_THAT(Named<TCoordinateNode>(*root, "Coordinate_Slot_s0_Attachment_x").FdPoint.Items(),
                     Each(testing::Field(&TVector3::X, 0)));
         EXPECT_THAT(Named<TPositionInterpolatorNode>(*root, "walk_BoneTimeline_translate_root").FdKey.Items(),
                     ElementsAre(0, 0, 1));
-        EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("Spine: 3 numbers of the file are infinite or not a number; they are read as 0"));
+        EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: 4 numbers of the file are infinite or not a number; they "
+                                                  "keep their defaults"));
     }
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh",
+        "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1e39, 0, 0, 1]}}}})"));
+    EXPECT_THAT(Named<TCoordinateNode>(*root, "Coordinate_Slot_s0_Attachment_x").FdPoint.Items()[1].X, 0);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Spine: 1 number of the file is infinite or not a number, and is read as 0"));
 }
 
 TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
