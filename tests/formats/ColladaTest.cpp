@@ -1304,6 +1304,27 @@ TEST(Collada, MorphShowsItsWeightedShapeUnlessItsWeightsMove)
                             HasSubstr("1 animation (<animation>) is not read")));
 }
 
+TEST(Collada, AChainOfMorphsIsReadInOneWalkOfItAndARingIsNotApplied)
+{
+    // Each morph stands before the one that it morphs, which would cost a pass over them all for each.
+    const std::string triangle = Element("triangles", VertexInput + "<p>0 1 2</p>");
+    const std::string geometries =
+        Element("library_geometries", Element("geometry id='g'", Element("mesh", Points + Vertices + triangle)) +
+                                          Element("geometry id='t'", Element("mesh", Points + Vertices + triangle)));
+    constexpr int Length = 3000;
+    std::string controllers;
+    for (int i = 0; i < Length; ++i)
+        controllers += Morph(FormatDot("m{}", i), "RELATIVE", "0", i + 1 < Length ? FormatDot("m{}", i + 1) : "g");
+    controllers += Morph("r0", "NORMALIZED", "0.5", "r1") + Morph("r1", "NORMALIZED", "0.5", "r0");
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(geometries + Element("library_controllers", controllers), "<instance_controller url='#m0'/>");
+    EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items().size(), 4u);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: Morphing is not applied: 2 morph controllers (<morph>) show their base mesh, as "
+                            "their weights move or cannot be applied"));
+}
+
 TEST(Collada, MorphWeighsWhatItsPointsHoldOfAMorphAndOfTargetsWithoutFaces)
 {
     const std::string rgb =

@@ -18,6 +18,7 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tarn {
 
@@ -100,22 +101,38 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     FAnimated = AnimatedIds(collada);
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
-    // A morph may morph another, which may stand after it.
-    std::vector<std::pair<std::string_view, TDOMElement>> pending = FMorphElements;
-    for (bool progress = true; progress && !pending.empty();) {
-        progress = false;
-        std::erase_if(pending, [&](const std::pair<std::string_view, TDOMElement>& item) {
-            auto shape = ReadFixedMorph(item.second, item.first);
-            if (!shape)
-                return false;
-            TColladaController controller = *FControllers.Find(item.first);
+    // A morph may morph another, which may stand after it: each is read after the one that it morphs, in one walk
+    // of each chain of them, so that a long chain costs its length.
+    std::unordered_map<std::string_view, size_t> morphById;
+    for (size_t i = 0; i < FMorphElements.size(); ++i)
+        morphById.try_emplace(FMorphElements[i].first, i);
+    enum class TMorphState : uint8_t { Unread, Walked, Read };
+    std::vector<TMorphState> states(FMorphElements.size(), TMorphState::Unread);
+    std::vector<size_t> chain;
+    for (size_t start = 0; start < FMorphElements.size(); ++start) {
+        // From the morph down to a base that is no morph left to read; a ring stops where it meets itself.
+        for (size_t at = start; states[at] == TMorphState::Unread;) {
+            states[at] = TMorphState::Walked;
+            chain.push_back(at);
+            const auto base = morphById.find(ReferencedId(FMorphElements[at].second, "source", FDocument));
+            if (base == morphById.end())
+                break;
+            at = base->second;
+        }
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            states[*at] = TMorphState::Read;
+            const auto& [id, element] = FMorphElements[*at];
+            auto shape = ReadFixedMorph(element, id);
+            if (!shape) {
+                ++FMorphs;
+                continue;
+            }
+            TColladaController controller = *FControllers.Find(id);
             controller.Morphed = std::move(shape);
-            FControllers.Replace(item.first, std::move(controller));
-            progress = true;
-            return true;
-        });
+            FControllers.Replace(id, std::move(controller));
+        }
+        chain.clear();
     }
-    FMorphs += pending.size();
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces);
     WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line", .Fewest = "two points"});
