@@ -579,6 +579,15 @@ TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)
         LoadNode(folder.Write("n.obj", "mtllib a b.mtl\nmtllib no such.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*spaced, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 0, 1));
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("library \"no such.mtl\"")));
+
+    // A line longer than any file name is no one name: the warning names a few of its parts, not the whole line.
+    std::string many = "mtllib";
+    for (int i = 0; i < 1000; ++i)
+        many += FormatDot(" m{}", i);
+    LoadNode(folder.Write("o.obj", many + "\n" + Triangle + "f 1 2 3\n"));
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre(AllOf(HasSubstr("Cannot load 1000 material libraries, \"m0\", \"m1\", \"m2\" and 997 more"),
+                                  SizeIs(Lt(300)))));
 }
 
 TEST(Obj, EachLibraryIsLookedForOnceAndThoseMissingAreSaidInOneWarning)

@@ -517,6 +517,9 @@ std::array<TFaceCheck, WavefrontElements> CheckFaces(TWavefrontModel& model)
 /// How many of the libraries that cannot be read a warning names.
 constexpr size_t NamedLibraries = 3;
 
+/// In bytes: no file system in common use holds a longer name of a file.
+constexpr size_t LongestFileName = 255;
+
 /// A name of a library line, in which a backslash before a space or a tab makes it one of the name.
 std::string UnescapedSpaces(std::string_view text)
 {
@@ -698,9 +701,11 @@ private:
     void ReadLibraries(std::string_view line)
     {
         const std::vector<std::string> names = LibraryNames(line);
+        const std::string whole = UnescapedSpaces(line);
+        // A line longer than any name of a file is no one name, and the warning names its parts, not the whole line.
+        const bool couldBeOneName = ExtractFileName(whole).size() <= LongestFileName;
         std::string wholeFailure;
-        if (names.size() > 1) {
-            const std::string whole = UnescapedSpaces(line);
+        if (names.size() > 1 && couldBeOneName) {
             if (IsLibraryRead(whole))
                 return;
             if (std::optional<std::string> text = TryDownloadLibrary(whole, wholeFailure)) {
@@ -737,7 +742,7 @@ private:
 
         const bool namedAsLibraries =
             std::ranges::all_of(names, [](std::string_view name) { return SameText(ExtractFileExt(name), ".mtl"); });
-        if (names.size() > 1 && !anyRead && !namedAsLibraries) {
+        if (names.size() > 1 && !anyRead && !namedAsLibraries && couldBeOneName) {
             WritelnWarning(MaterialCategory, "Cannot load material library {}", wholeFailure);
             return;
         }
