@@ -295,16 +295,18 @@ TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
                             "left out"));
 }
 
-TEST_F(GltfImport, TheRestartValueInPointsAndLinesIsSaid)
+TEST_F(GltfImport, TheRestartValueInPointsAndLinesIsSaidOnceForEachKind)
 {
-    File.Bytes("SCALAR", "\0\1\xFF\2"s);
+    File.Bytes("SCALAR", "\0\1\xFF\2"s).Bytes("SCALAR", "\xFF\1\xFF\2"s);
     Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[
-        {"attributes":{"POSITION":0},"mode":0,"indices":1},{"attributes":{"POSITION":0},"mode":1,"indices":1}]}])");
+        {"attributes":{"POSITION":0},"mode":0,"indices":1},{"attributes":{"POSITION":0},"mode":1,"indices":1},
+        {"attributes":{"POSITION":0},"mode":0,"indices":2}]}])");
     EXPECT_EQ(Expect<TCoordinateNode>(GeometryOf<TPointSetNode>("M_Primitive0").FdCoord.Value()).FdPoint.Count(), 3u);
+    EXPECT_EQ(Expect<TCoordinateNode>(GeometryOf<TPointSetNode>("M_Primitive2").FdCoord.Value()).FdPoint.Count(), 2u);
     EXPECT_THAT(Warnings.Texts(),
-                ElementsAre("glTF: /meshes/0/primitives/0/indices name the index 255 1 time, which glTF keeps for "
-                            "restarting a primitive and no point may have; left out",
-                            HasSubstr("Left out 1 segment that names the index 255")));
+                ElementsAre(HasSubstr("Left out 1 segment that names the index 255"),
+                            "glTF: Left out 3 points that name the index 255, which glTF keeps for restarting a "
+                            "primitive and no point may have (the first in /meshes/0/primitives/0)"));
 }
 
 TEST_F(GltfImport, AnAccessorOfATypeOrComponentTypeThatGltfDoesNotKnowCostsWhatReadsIt)

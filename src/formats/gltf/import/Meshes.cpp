@@ -429,11 +429,11 @@ void TGltfMeshes::KeepIndexedPoints(const TGltf::TMesh& mesh, const TPrimitive& 
         if (const size_t missing = indices.Count() - kept.size() - restarting; missing > 0)
             WritelnWarning("glTF", "{}/indices name {} point{} that the primitive does not have, left out", path,
                            missing, missing == 1 ? "" : "s");
-        if (restarting > 0)
-            WritelnWarning("glTF",
-                           "{}/indices name the index {} {} time{}, which glTF keeps for restarting a primitive and no "
-                           "point may have; left out",
-                           path, uint32_t(*restart), restarting, restarting == 1 ? "" : "s");
+        if (restarting > 0 && FRestartingPoints.Count == 0) {
+            FRestartingPoints.First = path;
+            FRestartingPoints.Value = *restart;
+        }
+        FRestartingPoints.Count += restarting;
     }
 
     // The items of each point, in the order of the indices; `perPoint` of them for each.
@@ -638,6 +638,21 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
     return &*sound;
 }
 
+namespace {
+
+/// Faces, segments or points, in one wording.
+void WarnOfRestarting(std::string_view face, const auto& leftOut)
+{
+    if (const size_t count = leftOut.Count; count > 0)
+        WritelnWarning("glTF",
+                       "Left out {} {}{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
+                       "point may have ({}in {})",
+                       count, face, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(leftOut.Value),
+                       count == 1 ? "" : "the first ", leftOut.First);
+}
+
+} // namespace
+
 void TGltfMeshes::WarnOfLeftOutFaces() const
 {
     // Each face is counted once, however many nodes use its mesh.
@@ -645,14 +660,9 @@ void TGltfMeshes::WarnOfLeftOutFaces() const
         const TLeftOutOfModes& leftOut = FLeftOut[lines];
         const std::string_view face = lines ? "segment" : "face";
         WarnOfFacesLeftOut("glTF", leftOut.PastThePoints, {.Face = face, .First = leftOut.FirstPastThePoints});
-        if (const size_t count = leftOut.Restarting.Count; count > 0)
-            WritelnWarning(
-                "glTF",
-                "Left out {} {}{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
-                "point may have ({}in {})",
-                count, face, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(leftOut.Restarting.Value),
-                count == 1 ? "" : "the first ", leftOut.Restarting.First);
+        WarnOfRestarting(face, leftOut.Restarting);
     }
+    WarnOfRestarting("point", FRestartingPoints);
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)

@@ -126,6 +126,8 @@ private:
         std::string FirstPastThePoints;
     };
     std::array<TLeftOutOfModes, 2> FLeftOut;
+    /// The points that name the restart value, which are told of in the words of the faces.
+    TLeftOutFaces FRestartingPoints;
     /// Each is told of once, though a mesh is read for each of its uses.
     TSaidOnceEach<const void*> FToldOf;
     /// The vertex attributes that are not read, each told of once.
