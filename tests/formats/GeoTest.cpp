@@ -54,6 +54,17 @@ TEST(Geo, ANumberThatIsInfiniteOrNotANumberCostsItselfAlone)
                  "Error at line 4: \"x\" is an invalid float");
 }
 
+TEST(Geo, AFileOfNothingSaysSo)
+{
+    const TCapturedWarnings warnings;
+    EXPECT_THAT(CoordIndex("3DG1\n0\n"), IsEmpty());
+    EXPECT_THAT(CoordIndex("3DG1\n4\n" + Square), IsEmpty());
+    EXPECT_THAT(CoordIndex("4 0 0\n" + Square), IsEmpty());
+    EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: The file has no vertices: it shows nothing",
+                                              "GEO: The file has 4 vertices but no polygons: it shows nothing",
+                                              "GEO: The file has 4 vertices but no polygons: it shows nothing"));
+}
+
 TEST(Geo, RefusesCountsThatTheFileCannotFill)
 {
     EXPECT_ERROR(CoordIndex("4 1\n"), EError, "First GEO line should contain 3 numbers");

@@ -132,6 +132,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
     TInt32List coordIndex;
     TFaceCheck check;
     TGeoUnread unread;
+    int64_t polygonLines = 0;
     try {
         const TGeoHeader header = ReadHeader(reader);
         for (int32_t i = 0; i < header.VertexCount; ++i) {
@@ -144,6 +145,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
             if (reader.Eof())
                 throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
             AddPolygon(coordIndex, reader.Readln(), header, check, unread);
+            ++polygonLines;
         }
         while (!reader.Eof())
             unread.LinesAfterPolygons += !Trim(reader.Readln()).empty();
@@ -152,6 +154,10 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         error.SetMessage(FormatDot("Error at line {}: {}", reader.Position().ShownLine(), error.Message()));
         throw;
     }
+    if (points.empty())
+        WritelnWarning("GEO", "The file has no vertices: it shows nothing");
+    else if (polygonLines == 0)
+        WritelnWarning("GEO", "The file has {} vertices but no polygons: it shows nothing", points.size());
     WarnOfNonFinite("GEO", ZeroNonFinite(points));
     WarnOfFacesLeftOut("GEO", check);
     unread.Warn();
