@@ -202,7 +202,7 @@ TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
 TEST(Obj, ColoursPastZeroToOneAreClampedAndThoseNotReadAreSaid)
 {
     const TCapturedWarnings warnings;
-    const auto root = LoadWithLibrary("newmtl A\nKd 255 128 0\nKa -1\nKs spectral a.rfl\nKe xyz 1 1 1\nTf spectral b\n"
+    const auto root = LoadWithLibrary("newmtl A\nKd 255 128 0\nKa -1\nKs spectral a.rfl\nKe xyz 1 1 1\nTf 255 0 0\n"
                                       "norm n.png\nmap_bump b.png\nnewmtl B\nbump b.png\nnorm n.png\n",
                                       "v 0 0 1 255 0 0\nusemtl A\nf 1 2 4\nusemtl B\nf 1 2 3\n");
     const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());

@@ -91,6 +91,15 @@ std::optional<TVector3> ReadRGBColor(std::string_view text, TLibraryReading& rea
     return color;
 }
 
+/// A colour that changes nothing, which is checked alone: what it would be drawn as is not said.
+std::optional<TVector3> CheckColor(std::string_view text, TLibraryReading& reading)
+{
+    std::string_view rest = text;
+    if (const std::string_view first = NextToken(rest); SameText(first, "xyz") || SameText(first, "spectral"))
+        return std::nullopt;
+    return ReadColorNumbers(text, reading);
+}
+
 void ReadSwitch(std::string_view& options, bool& value)
 {
     const std::string_view word = NextToken(options);
@@ -263,7 +272,7 @@ constexpr TStatement Statements[] = {
     {"Kd", "diffuse color (Kd)", Store<&TWavefrontMaterial::DiffuseColor, ReadRGBColor>},
     {"Ks", "specular color (Ks)", Store<&TWavefrontMaterial::SpecularColor, ReadRGBColor>},
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
-    {"Tf", "transmission filter color (Tf)", ReadButNotApplied<ReadRGBColor>},
+    {"Tf", "transmission filter color (Tf)", ReadButNotApplied<CheckColor>},
     {"illum", "illumination model (illum)", ReadIlluminationModel},
     {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
