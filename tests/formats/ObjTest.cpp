@@ -616,6 +616,30 @@ TEST(Obj, EachLibraryIsLookedForOnceAndThoseMissingAreSaidInOneWarning)
                                   EndsWith("Not there"))));
 }
 
+TEST(Obj, PastAHundredLibrariesLookedForInVainTheOthersAreNotLookedFor)
+{
+    size_t lookups = 0;
+    RegisterUrlProtocol("counted", {.ReadEvent = [&](std::string_view) -> TUrlContents {
+                            ++lookups;
+                            throw EDownloadError("Not there");
+                        }});
+    const TScopeExit unregister([] { UnregisterUrlProtocol("counted"); });
+    RegisterAllFormats();
+    std::string line = "mtllib";
+    for (int i = 0; i < 150; ++i)
+        line += FormatDot(" m{}.mtl", i);
+    const TCapturedWarnings warnings;
+    LoadNode(line + "\nmtllib late.mtl\n" + Triangle + "f 1 2 3\n", "counted:/models/", "application/x-wavefront-obj");
+    EXPECT_EQ(lookups, 100u);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(AllOf(StartsWith("Wavefront OBJ Material: Cannot load 150 material libraries, \"m0.mtl\", "
+                                             "\"m1.mtl\", \"m2.mtl\" and 147 more; the first \"m0.mtl\": "),
+                                  EndsWith("; 50 of them are not looked for, as 100 libraries of the file were looked "
+                                           "for in vain")),
+                            "Wavefront OBJ Material: Cannot load material library \"late.mtl\": not looked for, as 100 "
+                            "libraries of the file were looked for in vain"));
+}
+
 /// What reading a text gives: the model, or the message of its error, and the warnings on the way.
 struct TReading {
     TWavefrontModel Model;

@@ -517,6 +517,9 @@ std::array<TFaceCheck, WavefrontElements> CheckFaces(TWavefrontModel& model)
 /// How many of the libraries that cannot be read a warning names.
 constexpr size_t NamedLibraries = 3;
 
+/// Past these, the libraries of a file are not looked for.
+constexpr size_t LibrariesLookedForInVain = 100;
+
 /// In bytes: no file system in common use holds a longer name of a file.
 constexpr size_t LongestFileName = 255;
 
@@ -698,6 +701,7 @@ private:
     /// several names that is the name of one file with its spaces is one, and so is one of which no part can be read
     /// either, unless each part is named as a library: that is what was meant more likely. Each library is looked for
     /// once, however often and in whatever way it is named, and those that cannot be read are told of in one warning.
+    /// Past a hundred looked for in vain, the others of the file are not looked for.
     void ReadLibraries(std::string_view line)
     {
         const std::vector<std::string> names = LibraryNames(line);
@@ -705,13 +709,16 @@ private:
         // A line longer than any name of a file is no one name, and the warning names its parts, not the whole line.
         const bool couldBeOneName = ExtractFileName(whole).size() <= LongestFileName;
         std::string wholeFailure;
-        if (names.size() > 1 && couldBeOneName) {
+        const bool lookForWhole =
+            names.size() > 1 && couldBeOneName && FLibrariesLookedForInVain < LibrariesLookedForInVain;
+        if (lookForWhole) {
             if (IsLibraryRead(whole))
                 return;
             if (std::optional<std::string> text = TryDownloadLibrary(whole, wholeFailure)) {
                 FLibrariesRead.insert(LibraryAddress(whole));
                 return ReadLibrary(whole, *std::move(text));
             }
+            ++FLibrariesLookedForInVain;
             FLibrariesMissing.insert(LibraryAddress(whole));
         }
 
@@ -719,6 +726,7 @@ private:
         std::vector<std::pair<std::string, std::string>> libraries;
         std::vector<std::string> missing;
         std::string firstFailure;
+        size_t notLookedFor = 0;
         for (const std::string& name : names) {
             const std::string address = LibraryAddress(name);
             if (FLibrariesRead.contains(address)) {
@@ -727,6 +735,14 @@ private:
             }
             if (FLibrariesMissing.contains(address))
                 continue;
+            // Looking for a file that is not there lists its folder, for a name in other letters: past a few, that
+            // would cost the time of the folder for each name.
+            if (FLibrariesLookedForInVain >= LibrariesLookedForInVain) {
+                FLibrariesMissing.insert(address);
+                ++notLookedFor;
+                missing.push_back(name);
+                continue;
+            }
             std::string failure;
             if (std::optional<std::string> text = TryDownloadLibrary(name, failure)) {
                 FLibrariesRead.insert(address);
@@ -734,6 +750,7 @@ private:
                 anyRead = true;
                 continue;
             }
+            ++FLibrariesLookedForInVain;
             FLibrariesMissing.insert(address);
             if (missing.empty())
                 firstFailure = std::move(failure);
@@ -742,17 +759,31 @@ private:
 
         const bool namedAsLibraries =
             std::ranges::all_of(names, [](std::string_view name) { return SameText(ExtractFileExt(name), ".mtl"); });
-        if (names.size() > 1 && !anyRead && !namedAsLibraries && couldBeOneName) {
+        if (lookForWhole && !anyRead && !namedAsLibraries) {
             WritelnWarning(MaterialCategory, "Cannot load material library {}", wholeFailure);
             return;
         }
         for (auto& [name, text] : libraries)
             ReadLibrary(name, std::move(text));
-        if (missing.size() == 1)
+        if (missing.empty())
+            return;
+        const size_t lookedFor = missing.size() - notLookedFor;
+        const std::string named =
+            missing.size() == 1 ? "material library" : FormatDot("{} material libraries", missing.size());
+        const std::string why =
+            FormatDot("as {} libraries of the file were looked for in vain", LibrariesLookedForInVain);
+        if (lookedFor == 0)
+            WritelnWarning(MaterialCategory, "Cannot load {} {}: not looked for, {}", named,
+                           QuotedNames(missing, NamedLibraries), why);
+        else if (missing.size() == 1)
             WritelnWarning(MaterialCategory, "Cannot load material library {}", firstFailure);
-        else if (missing.size() > 1)
-            WritelnWarning(MaterialCategory, "Cannot load {} material libraries, {}; the first {}", missing.size(),
+        else if (notLookedFor == 0)
+            WritelnWarning(MaterialCategory, "Cannot load {}, {}; the first {}", named,
                            QuotedNames(missing, NamedLibraries), firstFailure);
+        else
+            WritelnWarning(MaterialCategory, "Cannot load {}, {}; the first {}; {} of them {} not looked for, {}",
+                           named, QuotedNames(missing, NamedLibraries), firstFailure, notLookedFor,
+                           notLookedFor == 1 ? "is" : "are", why);
     }
 
     /// Whether a library was read, or looked for in vain, before.
@@ -804,6 +835,7 @@ private:
     /// By their addresses.
     TStringSet FLibrariesRead;
     TStringSet FLibrariesMissing;
+    size_t FLibrariesLookedForInVain = 0;
     /// A name that no library gives is one fault, however many faces use it.
     TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUnknownMaterials;
     bool FColorNotWhite = false;
