@@ -8,6 +8,7 @@
 #include "support/Warnings.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/RenderingNodes.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 
 #include <limits>
 
@@ -123,6 +124,25 @@ TEST(Ply, AFileOfNoVerticesSaysItIsEmpty)
     const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
                                               "property float y\nproperty float z\nend_header\n");
     EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The file has no vertices: it shows nothing"));
+}
+
+TEST(Ply, NormalsThatAreAllZeroAreNotReadAndOneNormalOfZeroIsKept)
+{
+    const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nproperty float nx\nproperty float ny\nproperty float nz\n";
+    const std::string faces = "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", header + faces + "0 0 0 0 0 0\n1 0 0 0 0 0\n0 1 0 0 -0 0\n3 0 1 2\n");
+    EXPECT_EQ(Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry()).FdNormal.Value(), nullptr);
+    // Points without normals are unlit, and so show.
+    const auto points = LoadModelBytes("a.ply", header + "end_header\n0 0 0 0 0 0\n1 0 0 0 0 0\n0 1 0 0 0 0\n");
+    EXPECT_EQ(Expect<TPointSetNode>(ShapeAt(*points, 0).Geometry()).FdNormal.Value(), nullptr);
+    EXPECT_EQ(ShapeAt(*points, 0).Appearance()->Material(), nullptr);
+    const auto one = LoadModelBytes("a.ply", header + faces + "0 0 0 0 0 1\n1 0 0 0 0 0\n0 1 0 0 0 1\n3 0 1 2\n");
+    EXPECT_NE(Expect<TIndexedFaceSetNode>(ShapeAt(*one, 0).Geometry()).FdNormal.Value(), nullptr);
+    const std::string said =
+        "PLY: The normals of the vertices are all 0 0 0, which has no direction: they are not read";
+    EXPECT_THAT(warnings.Texts(), ElementsAre(said, said));
 }
 
 TEST(Ply, ColoursOfTheFacesAreDrawnPerFace)

@@ -119,6 +119,13 @@ TNodePtr<TX3DRootNode> LoadPLY(std::string_view bytes, const std::string&, const
     TPlyMesh mesh = ReadPlyData(ReadPlyHeader(bytes));
     if (mesh.Points.empty())
         WritelnWarning("PLY", "The file has no vertices: it shows nothing");
+    // Normals of no direction light nothing, and would draw the model black: some tools write them so for none.
+    if (mesh.HasNormals && !mesh.Normals.empty() &&
+        std::ranges::all_of(mesh.Normals, [](const TVector3& normal) { return normal.IsPerfectlyZero(); })) {
+        WritelnWarning("PLY", "The normals of the vertices are all 0 0 0, which has no direction: they are not read");
+        mesh.HasNormals = false;
+        mesh.Normals.clear();
+    }
     const bool hasNormals = mesh.HasNormals;
     const auto geometry = MakeFacesOrPoints(std::move(mesh));
     // Points without normals are unlit: under a material they take its emissive colour, black, and do not show
