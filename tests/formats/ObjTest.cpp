@@ -199,6 +199,20 @@ TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
     EXPECT_FALSE(FacesAt(*white, 0).Color());
 }
 
+TEST(Obj, NormalsThatAreAllZeroAreNotReadAndOneNormalOfZeroIsKept)
+{
+    TCapturedWarnings warnings;
+    const auto zero = LoadModelBytes("a.obj", Triangle + "vn 0 0 0\nvn 0 -0 0\nf 1//1 2//2 3//1\n");
+    EXPECT_EQ(FacesAt(*zero, 0).FdNormal.Value(), nullptr);
+    EXPECT_THAT(FacesAt(*zero, 0).FdNormalIndex.Items(), IsEmpty());
+    EXPECT_THAT(
+        warnings.Take(),
+        ElementsAre("Wavefront OBJ: The normals (vn) are all 0 0 0, which has no direction: they are not read"));
+    const auto one = LoadModelBytes("a.obj", Triangle + "vn 0 0 0\nvn 0 0 1\nf 1//1 2//2 3//1\n");
+    EXPECT_NE(FacesAt(*one, 0).FdNormal.Value(), nullptr);
+    EXPECT_THAT(warnings.Take(), IsEmpty());
+}
+
 TEST(Obj, ColoursPastZeroToOneAreClampedAndThoseNotReadAreSaid)
 {
     const TCapturedWarnings warnings;
@@ -255,14 +269,14 @@ TEST(Obj, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
         const TCapturedWarnings warnings;
         // Not a w, which a point does not need.
         const auto root = LoadModelBytes("a.obj", "v 0 0 0\nv 1 " + word + " 0 # x\nv 0 2 0 " + word + "\nvt " + word +
-                                                      " 1\nvn 0 0 " + word + "\nf 1/1/1 2/1/1 3/1/1\n");
+                                                      " 1\nvn 0 1 " + word + "\nf 1/1/1 2/1/1 3/1/1\n");
         const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
         EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
         EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
                     ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 2, 0)));
         EXPECT_THAT(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items(),
                     ElementsAre(TVector2(0, 1)));
-        EXPECT_THAT(Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(), ElementsAre(TVector3(0, 0, 0)));
+        EXPECT_THAT(Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(), ElementsAre(TVector3(0, 1, 0)));
         EXPECT_THAT(
             warnings.Texts(),
             ElementsAre("Wavefront OBJ: 3 numbers of the file are infinite or not a number; they are read as 0"));

@@ -574,6 +574,14 @@ public:
         WarnOfFacesLeftOut(Category, checks[size_t(Lines)], {.Face = "line", .Fewest = "two points"});
         WarnOfFacesLeftOut(Category, checks[size_t(Points)], {.Face = "point"});
 
+        // Normals of no direction light nothing, and would draw the faces black: some tools write them so for none.
+        if (!FModel.Normals.empty() &&
+            std::ranges::all_of(FModel.Normals, [](const TVector3& normal) { return normal.IsPerfectlyZero(); })) {
+            WritelnWarning(Category, "The normals (vn) are all 0 0 0, which has no direction: they are not read");
+            FModel.Normals = {};
+            for (TWavefrontRun& run : FModel.Runs)
+                run.NormalIndices = {};
+        }
         if (!FColorNotWhite)
             FModel.Colors = {};
         if (FUnreadColors > 0)
