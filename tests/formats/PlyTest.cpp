@@ -145,6 +145,20 @@ TEST(Ply, NormalsThatAreAllZeroAreNotReadAndOneNormalOfZeroIsKept)
     EXPECT_THAT(warnings.Texts(), ElementsAre(said, said));
 }
 
+TEST(Ply, ColoursOfFloatsPastZeroToOneAreClampedAndSaid)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                              "property float y\nproperty float z\nproperty float red\n"
+                                              "property float green\nproperty float blue\nelement face 1\n"
+                                              "property list uchar int vertex_indices\nend_header\n"
+                                              "0 0 0 200 100 0.5\n1 0 0 0 0 1\n0 1 0 -1 0 0\n3 0 1 2\n");
+    EXPECT_THAT(
+        Expect<TColorNode>(Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry()).FdColor.Value()).FdColor.Items(),
+        ElementsAre(TVector3(1, 1, 0.5), TVector3(0, 0, 1), TVector3(0, 0, 0)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: Clamped 2 colours that go past 0 to 1"));
+}
+
 TEST(Ply, ColoursOfTheFacesAreDrawnPerFace)
 {
     const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"

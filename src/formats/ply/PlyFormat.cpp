@@ -83,10 +83,32 @@ void LeaveOutFacesOfMissingVertices(TInt32List& indexes, std::vector<TVector4>& 
     WarnOfFacesLeftOut("PLY", check);
 }
 
+/// Clamps the components of colours to 0..1, which a file of colours of floats may pass. How many colours passed it.
+template <class TColor>
+size_t ClampColors(std::vector<TColor>& colors)
+{
+    size_t clamped = 0;
+    for (TColor& color : colors) {
+        bool outside = false;
+        for (int i = 0; i < TColor::Dimensions; ++i)
+            if (color[i] < 0 || color[i] > 1) {
+                color[i] = std::clamp(color[i], 0.0f, 1.0f);
+                outside = true;
+            }
+        clamped += outside ? 1 : 0;
+    }
+    return clamped;
+}
+
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 {
     WarnOfNonFinite("PLY", ZeroNonFinite(mesh.Points) + ZeroNonFinite(mesh.Normals) + ZeroNonFinite(mesh.Colors) +
                                ZeroNonFinite(mesh.ColorsWithAlpha));
+    if (const size_t clamped =
+            ClampColors(mesh.Colors) + ClampColors(mesh.ColorsWithAlpha) + ClampColors(mesh.FaceColors);
+        clamped > 0)
+        WritelnWarning("PLY", "Clamped {} colour{} that go{} past 0 to 1", clamped, clamped == 1 ? "" : "s",
+                       clamped == 1 ? "es" : "");
     if (mesh.HasFaceColors)
         LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.FaceColors, mesh.Points.size());
     else
