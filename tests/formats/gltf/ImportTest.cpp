@@ -309,6 +309,19 @@ TEST_F(GltfImport, TheRestartValueInPointsAndLinesIsSaidOnceForEachKind)
                             "primitive and no point may have (the first in /meshes/0/primitives/0)"));
 }
 
+TEST_F(GltfImport, NormalsThatAreAllZeroAreNotReadAndTheFacesAreShadedFlat)
+{
+    File.Floats("VEC3", {0, 0, 0, 0, 0, 0, 0, 0, 0}).Floats("VEC3", {0, 0, 1, 0, 0, 0, 0, 0, 1});
+    Load(R"("nodes":[{"mesh":0},{"mesh":0}],"meshes":[{"name":"M","primitives":[
+        {"attributes":{"POSITION":0,"NORMAL":1}},{"attributes":{"POSITION":0,"NORMAL":2}}]}])");
+    const auto& zero = GeometryOf<TTriangleSetNode>("M_Primitive0");
+    EXPECT_EQ(zero.FdNormal.Value(), nullptr);
+    EXPECT_FALSE(zero.NormalPerVertex());
+    EXPECT_NE(GeometryOf<TTriangleSetNode>("M_Primitive1").FdNormal.Value(), nullptr);
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("glTF: The normals of /accessors/1 are all 0 0 0, which has no "
+                                              "direction: they are not read, and the faces are shaded flat"));
+}
+
 TEST_F(GltfImport, AnAccessorOfATypeOrComponentTypeThatGltfDoesNotKnowCostsWhatReadsIt)
 {
     File.Floats("VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0}).Floats("VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0});

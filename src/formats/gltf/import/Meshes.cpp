@@ -503,6 +503,18 @@ void TGltfMeshes::ReadAttribute(const TPrimitive& primitive, const TGltf::TMesh:
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
     else if (triangles && semantic == "NORMAL") {
+        // Normals of no direction light nothing, and would draw the faces black.
+        TMFVec3f normals;
+        Fill(normals, accessor, FVectors3);
+        if (normals.Count() > 0 &&
+            std::ranges::all_of(normals.Items(), [](const TVector3& normal) { return normal.IsPerfectlyZero(); })) {
+            if (FToldOf.First(TGltf::Find(FDocument.Accessors, accessor)))
+                WritelnWarning("glTF",
+                               "The normals of /accessors/{} are all 0 0 0, which has no direction: they are not read, "
+                               "and the faces are shaded flat",
+                               accessor);
+            return;
+        }
         const TDisplacements displacements = Displacements(primitive, semantic);
         SetShared<TNormalNode>(
             triangles->FdNormal, "Normal", accessor,
