@@ -6,6 +6,7 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/Route.h"
@@ -293,6 +294,21 @@ TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
     EXPECT_THAT(Warnings.Texts(),
                 ElementsAre("glTF: /meshes/0/primitives/1/indices name 1 point that the primitive does not have, "
                             "left out"));
+}
+
+TEST_F(GltfImport, VertexColoursSayThatStandardX3DReplacesTheMaterialWithThem)
+{
+    File.Floats("VEC3", {1, 0, 0, 0, 1, 0, 0, 0, 1}).Floats("VEC3", {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    const std::string model = R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[
+        {"attributes":{"POSITION":0,"COLOR_0":1}},{"attributes":{"POSITION":0,"COLOR_0":1}}]}])";
+    Load(model);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+    EXPECT_EQ(Expect<TColorNode>(GeometryOf<TTriangleSetNode>("M_Primitive0").FdColor.Value()).Mode(),
+              TColorMode::cmModulate);
+
+    const TScopedValue standardOnly(X3DExtensions, false);
+    Load(model);
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("COLOR_0 multiplies the colour and opacity of its material")));
 }
 
 TEST_F(GltfImport, TheRestartValueInPointsAndLinesIsSaidOnceForEachKind)

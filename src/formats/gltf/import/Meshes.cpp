@@ -578,6 +578,12 @@ void TGltfMeshes::ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geom
     const TGltf::TAccessor* source = GetAccessor(FDocument, accessor);
     if (!source)
         return;
+    // Vertex colours multiply the material's colour and opacity; standard X3D can only say that they replace them,
+    // and a file written without the engine's extensions is read so.
+    if (!X3DExtensions && FColorsReplaceMaterial.First())
+        WritelnWarning("glTF", "COLOR_0 multiplies the colour and opacity of its material, which X3D without the "
+                               "program's extensions cannot say: a file written so shows the vertex colours in their "
+                               "place");
 
     if (source->Type == TGltf::TAccessor::TType::Vec4)
         SetShared<TColorRGBANode>(*geometry.ColorField(), "ColorRGBA", accessor, [&](TColorRGBANode& colors) {

@@ -132,6 +132,8 @@ private:
     TSaidOnceEach<const void*> FToldOf;
     /// The vertex attributes that are not read, each told of once.
     TSaidOnceEach<std::string> FUnreadAttributes;
+    /// That vertex colours replace the material's, in a file of standard X3D alone.
+    TSaidOnce FColorsReplaceMaterial;
     /// Whether a skin deforms the use of the mesh being read.
     bool FSkinned = false;
     /// The weights of the morph targets for the use being read; none when they are not applied.
