@@ -13,6 +13,7 @@
 #include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
+#include "formats/obj/WavefrontLibraryNames.h"
 #include "formats/obj/WavefrontLines.h"
 #include "x3d/io/ImportUtils.h"
 
@@ -522,30 +523,6 @@ constexpr size_t LibrariesLookedForInVain = 100;
 
 /// In bytes: no file system in common use holds a longer name of a file.
 constexpr size_t LongestFileName = 255;
-
-/// A name of a library line, in which a backslash before a space or a tab makes it one of the name.
-std::string UnescapedSpaces(std::string_view text)
-{
-    std::string name;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '\\' || i + 1 == text.size() || (text[i + 1] != ' ' && text[i + 1] != '\t'))
-            name += text[i];
-    return name;
-}
-
-/// The names of a library line, parted by white space that no backslash escapes.
-std::vector<std::string> LibraryNames(std::string_view line)
-{
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-        if (i == line.size() || ((line[i] == ' ' || line[i] == '\t') && (i == 0 || line[i - 1] != '\\'))) {
-            if (i > start)
-                names.push_back(UnescapedSpaces(line.substr(start, i - start)));
-            start = i + 1;
-        }
-    return names;
-}
 
 class TModelReader {
 public:
