@@ -106,7 +106,7 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
     }
 }
 
-TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTheAmbientColourAlone)
+TEST(ColladaLighting, AColourLeftOutShowsNothingButInAmbientLightAndAmbientLightShowsTheAmbientColourAlone)
 {
     const std::string sky = "<instance_light url='#sky'/>";
     const std::string sun = "<instance_light url='#sun'/>";
@@ -116,11 +116,11 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTh
         // profile, lights, diffuse, emission, ambient intensity
         {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0},
         {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
-        // The ambient colour in the ambient light, and in none.
-        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0},
+        // The ambient colour in the ambient light, and in none. A diffuse colour left out is grey in ambient light.
+        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0.7f, 0.7f, 0.7f}, {0.5f, 0.2f, 0.5f}, 0},
         {Phong(Color("ambient", "1 0.8 0.5 1") + Color("emission", "0.75 0 0.75 1")),
          sky + sun,
-         {0, 0, 0},
+         {0.7f, 0.7f, 0.7f},
          {1, 0.2f, 1},
          0},
         {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
@@ -135,8 +135,9 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTh
          {0.5f, 0.5f, 1},
          {1, 0.5f, 1},
          0},
-        // Without an ambient colour the ambient light gives nothing.
-        {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
+        // An ambient colour left out is grey in the ambient light; without one, nothing shows of it.
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0.15f, 0.075f, 0.3f}, 0},
+        {Phong(Color("emission", "0 0 1 1")), sky, {0.7f, 0.7f, 0.7f}, {0.15f, 0.075f, 1}, 0},
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
         // A parameter that nothing sets gives nothing, as a channel left out.
         {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0},

@@ -383,7 +383,7 @@ private:
     {
         if (!diffuse)
             material->SetDiffuseColor(TVector3());
-        TColladaAmbientSurface surface{.Material = material, .Diffuse = diffuse};
+        TColladaAmbientSurface surface{.Material = material, .Diffuse = diffuse, .Shading = true};
         // Of a texture, or of a colour that cannot be read, nothing is emitted.
         for (const TDOMElement child : values)
             if (child.TagName() == "ambient") {

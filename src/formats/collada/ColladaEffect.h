@@ -26,6 +26,8 @@ struct TColladaAmbientSurface {
     std::optional<TVector3> Ambient;
     bool Diffuse = false;
     bool Unbound = false;
+    /// Whether it is a shading of an effect, whose colours left out ambient light shows grey.
+    bool Shading = false;
 };
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;

@@ -38,15 +38,23 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
             material->SetAmbientIntensity(0);
         return false;
     });
+    // Under ambient light a shading shows a colour that it leaves out as grey, where it shows nothing without: the
+    // diffuse colour 0.7 and the ambient one 0.3.
+    const bool ambientLit = !ambient.IsPerfectlyZero();
     for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
         TMaterialNode& material = *surface.Material;
         // Collada's lights show faces without a material white; the headlight keeps X3D's grey, as other formats do.
         if (surface.Unbound)
             material.SetDiffuseColor(TVector3(1, 1, 1));
-        if (surface.Ambient && !ambient.IsPerfectlyZero())
-            material.SetEmissiveColor(TVector3::Generate([&](int i) {
-                return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);
-            }));
+        if (!ambientLit)
+            continue;
+        if (surface.Shading && !surface.Diffuse)
+            material.SetDiffuseColor(TVector3(0.7f, 0.7f, 0.7f));
+        const std::optional<TVector3> shown =
+            surface.Shading && !surface.Ambient ? TVector3(0.3f, 0.3f, 0.3f) : surface.Ambient;
+        if (shown)
+            material.SetEmissiveColor(TVector3::Generate(
+                [&](int i) { return std::min(material.EmissiveColor()[i] + (*shown)[i] * ambient[i], 1.0f); }));
     }
 
     // The navigation of each camera, and one for the scene where it has none.
@@ -69,7 +77,7 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
 
     // What the ambient lights give a surface of an ambient texture is that texture, which is emitted where the surface
     // emits nothing of its own.
-    if (!ambient.IsPerfectlyZero())
+    if (ambientLit)
         for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
             TMaterialNode& material = *surface.Material;
             if (!surface.AmbientTexture || material.EmissiveTexture() || !material.EmissiveColor().IsPerfectlyZero())
