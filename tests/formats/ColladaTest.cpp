@@ -885,6 +885,31 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
     }
 }
 
+TEST(Collada, AFactorOfZeroHidesASurfaceWhereTheFileWritesOneForAnOpaqueOne)
+{
+    const std::string hidden = Nested({"transparent", "color"}, "0 0 0 1") + Nested({"transparency", "float"}, "0");
+    const auto other = [](const std::string& shading) {
+        return Nested({"library_effects", "effect id='other'", "profile_COMMON", "technique", "lambert"}, shading);
+    };
+    const std::pair<std::string, float> cases[] = {
+        // The other effect of the file, and the transparency of the first, that of a factor 0.
+        {other(Nested({"transparency", "float"}, "1")), 1},
+        {other(Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "1")), 1},
+        // Surfaces that a factor 1 does not show opaque say nothing of what the file means by it.
+        {other(Nested({"transparent", "color"}, "1 1 1 0.5") + Nested({"transparency", "float"}, "1")), 0},
+        {other(Nested({"transparent opaque='RGB_ZERO'", "color"}, "0 0 0 1") + Nested({"transparency", "float"}, "1")),
+         0},
+        {other(Nested({"transparency", "float"}, "0.5")), 0},
+    };
+    for (const auto& [more, transparency] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadEffect(Nested({"technique", "phong"}, hidden), more);
+        EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << more;
+        // Where a factor 0 shows a surface opaque, that is said.
+        EXPECT_EQ(warnings.Texts().empty(), transparency == 1) << more;
+    }
+}
+
 TEST(Collada, EachChannelShowsByItsOwnOpacity)
 {
     // The colour of the blending, by which the surface shows in each channel; none where one alpha blends alike.

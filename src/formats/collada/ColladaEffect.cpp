@@ -121,6 +121,9 @@ void DeclareParams(TColladaIds<TDOMElement>& params, TDOMElement scope, std::str
 /// transparency, and RGB_ONE), each multiplied by the factor of <transparency>.
 class TTransparency {
 public:
+    /// Where the file means the factor as an opacity, a factor 0 hides the surface.
+    explicit TTransparency(bool factorIsOpacity) : FFactorIsOpacity(factorIsOpacity) {}
+
     void ReadTransparent(TDOMElement transparent, std::optional<TVector4> color, bool textured,
                          const TEffectScope& scope)
     {
@@ -157,8 +160,8 @@ public:
             return opaque;
 
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
-        // would show nothing whatever the colour.
-        if (FMode.ends_with("ONE") && FFactor == 0) {
+        // would show nothing whatever the colour; a file that writes 1 for one means it as Collada does.
+        if (FMode.ends_with("ONE") && ZeroMeansOpaque()) {
             // A texture of a mode that takes one minus its value is opaque by a factor 0, as it should.
             if (!FTextureMode.ends_with("ZERO"))
                 scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
@@ -171,9 +174,12 @@ public:
     /// The mode of a texture of <transparent>, or empty without one.
     std::string_view TextureMode() const { return FTextureMode; }
     /// The factor by which the value of the texture counts; 1 where 0 would show nothing, as for a colour.
-    float TextureFactor() const { return FTextureMode.ends_with("ONE") && FFactor == 0 ? 1 : FFactor; }
+    float TextureFactor() const { return FTextureMode.ends_with("ONE") && ZeroMeansOpaque() ? 1 : FFactor; }
 
 private:
+    bool ZeroMeansOpaque() const { return FFactor == 0 && !FFactorIsOpacity; }
+
+    bool FFactorIsOpacity;
     bool FGiven = false;
     bool FInvalid = false;
     std::string_view FTextureMode;
@@ -220,7 +226,7 @@ private:
         // A constant surface shows its emission alone: black without one.
         if constexpr (std::is_same_v<TMaterial, TUnlitMaterialNode>)
             material->SetEmissiveColor(TVector3());
-        TTransparency transparency;
+        TTransparency transparency(FScope.Libraries.FactorIsOpacity());
         TColorOrTexture transparentTexture;
         bool diffuse = false;
         for (const TDOMElement child : values) {

@@ -85,9 +85,44 @@ TNodePtr<T> ShallowCopy(const T& original, std::string_view name)
     return TNodePtr<T>(NodeCast<T>(copy.Get()));
 }
 
+/// Whether `shading` shows its surface opaque by a <transparency> of 1, in the default mode with an opaque colour.
+bool OpaqueByFactorOne(TDOMElement shading)
+{
+    const auto factor = TryDescendant(shading, {"transparency", "float"});
+    if (!factor || TryStrToFloatDot(Trim(factor->TextData())) != 1.0)
+        return false;
+    const auto transparent = shading.TryChild("transparent");
+    if (!transparent)
+        return true;
+    const auto color = transparent->TryChild("color");
+    if (transparent->AttributeStringDef("opaque", "A_ONE") != "A_ONE" || !color)
+        return false;
+    std::string_view text = color->TextData();
+    std::optional<double> alpha;
+    for (int i = 0; i < 4; ++i) {
+        text = TrimLeft(text);
+        alpha = ConsumeFloatDot(text);
+    }
+    return alpha == 1.0;
+}
+
+/// Whether an effect of the file writes a <transparency> of 1 for an opaque surface, as Collada means the factor.
+bool WritesFactorOneForOpaque(TDOMElement collada)
+{
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        for (const TDOMElement effect : effects.ChildrenIterator("effect"))
+            if (const auto profile = effect.TryChild("profile_COMMON"))
+                for (const TDOMElement technique : profile->ChildrenIterator("technique"))
+                    for (const TDOMElement shading : technique.ChildrenIterator())
+                        if (OpaqueByFactorOne(shading))
+                            return true;
+    return false;
+}
+
 } // namespace
 
-TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
+TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document)
+    : FDocument(document), FFactorIsOpacity(WritesFactorOneForOpaque(collada))
 {
     // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
     // libraries of each.

@@ -69,6 +69,10 @@ public:
     const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
                                           const TColladaTexCoordSets& sets) const;
 
+    /// Whether the effects of the file mean <transparency> as Collada does, as an opacity: where one writes 1 for an
+    /// opaque surface. Exporters that mean it as a transparency write 0 for an opaque surface instead.
+    bool FactorIsOpacity() const { return FFactorIsOpacity; }
+
     /// The lit materials of the effects, and that of faces without a material.
     const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
     void AddUnboundSurface(const TNodePtr<TMaterialNode>& material) const
@@ -110,6 +114,7 @@ private:
     void ReadLight(TDOMElement light, std::string_view id);
 
     const TColladaDocument& FDocument;
+    bool FFactorIsOpacity = false;
     TColladaTextures FImages;
     TColladaIds<TColladaEffect> FEffects;
     TColladaIds<TNodePtr<TAppearanceNode>> FMaterials;
