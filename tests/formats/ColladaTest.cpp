@@ -840,7 +840,36 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
                 IsNear(Vector3(0.8f, 0.8f, 0.8f)));
     EXPECT_EQ(Expect<TMaterialNode>(appearances[2]->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     // A default material would draw lines in its black emissive colour; without one they are white.
-    EXPECT_EQ(appearances[3], nullptr);
+    ASSERT_NE(appearances[3], nullptr);
+    EXPECT_EQ(appearances[3]->Material(), nullptr);
+}
+
+TEST(Collada, LinesAreDrawnAsThinAsLinesCanBe)
+{
+    const auto root = Load(
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+            Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "constant", "emission", "color"},
+                   "1 0 0 1") +
+            Geometries(Points + Vertices + Element("triangles material='s'", VertexInput) +
+                       Element("lines material='s'", VertexInput) + Element("linestrips", VertexInput)),
+        Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+               "<instance_material symbol='s' target='#m'/>"));
+
+    std::vector<TAppearanceNode*> appearances;
+    EnumerateNodes<TShapeNode>(
+        *root, [&](TShapeNode& shape) { appearances.push_back(shape.Appearance()); }, TChildren::Active);
+    ASSERT_EQ(appearances.size(), 3u);
+    ASSERT_THAT(appearances, Each(NotNull()));
+    // The faces keep their appearance as it was; the lines show its unlit material in one of their own.
+    EXPECT_EQ(appearances[0]->LineProperties(), nullptr);
+    EXPECT_NE(appearances[1], appearances[0]);
+    EXPECT_EQ(appearances[1]->Material(), appearances[0]->Material());
+    EXPECT_EQ(appearances[2]->Material(), nullptr);
+    for (const TAppearanceNode* lines : {appearances[1], appearances[2]}) {
+        const auto& properties = Expect<TLinePropertiesNode>(lines->LineProperties());
+        EXPECT_TRUE(properties.Applied());
+        EXPECT_EQ(properties.LinewidthScaleFactor(), 0);
+    }
 }
 
 /// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
