@@ -1641,17 +1641,23 @@ TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
 
 TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 {
-    // The accessor of the normals takes the array of the points.
+    // The accessor of the normals takes the array of the points. That of the texture coordinates names it too, but
+    // they have numbers of their own, which it was copied without.
     const std::string normals = "<source id='n'>" +
                                 Nested({"technique_common", "accessor source='#a' count='9' stride='3'"}, Xyz) +
                                 "</source>";
+    const std::string texCoords = "<source id='t'><float_array id='b' count='6'>0 0 1 0 0 1</float_array>" +
+                                  Nested({"technique_common", "accessor source='#a' count='3' stride='2'"}, Uv) +
+                                  "</source>";
     const TCapturedWarnings warnings;
-    const auto root = Load(Geometries(Points + normals + Vertices +
-                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' "
-                                                                         "offset='0'/><p>0 1 2</p>")),
-                           "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
-                           "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
-                           "<instance_geometry/>");
+    const auto root =
+        Load(Geometries(Points + normals + texCoords + Vertices +
+                        Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' offset='0'/>"
+                                                           "<input semantic='TEXCOORD' source='#t' offset='0'/>"
+                                                           "<p>0 1 2</p>")),
+             "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
+             "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
+             "<instance_geometry/>");
 
     std::vector<const TX3DNode*> geometries;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -1661,8 +1667,12 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
     });
     EXPECT_THAT(geometries, SizeIs(2));
     EXPECT_EQ(FindNode<TNormalNode>(*root).FdVector.Items().at(2), Vector3(7, 8, 9));
+    EXPECT_THAT(FindNode<TTextureCoordinateNode>(*root).FdPoint.Items(),
+                ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
+                ElementsAre("Collada: <accessor> source does not refer to the <float_array> of its own <source>, "
+                            "which is read",
+                            StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
                             "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
                             "would follow a #)",
                             "Collada: Element <instance_geometry> missing url attribute (that has to start with #)"));
