@@ -243,8 +243,8 @@ TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
 
     // An unlit material is shown by lines as it is.
     const auto constant = Load(Nested({"technique sid='t'", "constant"}, Color("emission", "0 1 0 1")));
-    EXPECT_EQ(ShapeOf<TIndexedLineSetNode>(*constant).Appearance(),
-              ShapeOf<TIndexedFaceSetNode>(*constant).Appearance());
+    EXPECT_EQ(ShapeOf<TIndexedLineSetNode>(*constant).Appearance()->Material(),
+              ShapeOf<TIndexedFaceSetNode>(*constant).Appearance()->Material());
 }
 
 TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
@@ -279,7 +279,6 @@ TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
         EXPECT_NE(lines.FdCoord.Value(), FindNode<TIndexedFaceSetNode>(*root).FdCoord.Value());
         EXPECT_EQ(appearance.Material(), &FacesMaterial(*root));
         EXPECT_EQ(appearance.Texture(), nullptr);
-        EXPECT_EQ(&appearance == ShapeOf<TIndexedFaceSetNode>(*root).Appearance(), !textured);
     }
 }
 

@@ -840,7 +840,36 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
                 IsNear(Vector3(0.8f, 0.8f, 0.8f)));
     EXPECT_EQ(Expect<TMaterialNode>(appearances[2]->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     // A default material would draw lines in its black emissive colour; without one they are white.
-    EXPECT_EQ(appearances[3], nullptr);
+    ASSERT_NE(appearances[3], nullptr);
+    EXPECT_EQ(appearances[3]->Material(), nullptr);
+}
+
+TEST(Collada, LinesAreDrawnAsThinAsLinesCanBe)
+{
+    const auto root = Load(
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+            Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "constant", "emission", "color"},
+                   "1 0 0 1") +
+            Geometries(Points + Vertices + Element("triangles material='s'", VertexInput) +
+                       Element("lines material='s'", VertexInput) + Element("linestrips", VertexInput)),
+        Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+               "<instance_material symbol='s' target='#m'/>"));
+
+    std::vector<TAppearanceNode*> appearances;
+    EnumerateNodes<TShapeNode>(
+        *root, [&](TShapeNode& shape) { appearances.push_back(shape.Appearance()); }, TChildren::Active);
+    ASSERT_EQ(appearances.size(), 3u);
+    ASSERT_THAT(appearances, Each(NotNull()));
+    // The faces keep their appearance as it was; the lines show its unlit material in one of their own.
+    EXPECT_EQ(appearances[0]->LineProperties(), nullptr);
+    EXPECT_NE(appearances[1], appearances[0]);
+    EXPECT_EQ(appearances[1]->Material(), appearances[0]->Material());
+    EXPECT_EQ(appearances[2]->Material(), nullptr);
+    for (const TAppearanceNode* lines : {appearances[1], appearances[2]}) {
+        const auto& properties = Expect<TLinePropertiesNode>(lines->LineProperties());
+        EXPECT_TRUE(properties.Applied());
+        EXPECT_EQ(properties.LinewidthScaleFactor(), 0);
+    }
 }
 
 /// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
@@ -1637,17 +1666,23 @@ TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
 
 TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 {
-    // The accessor of the normals takes the array of the points.
+    // The accessor of the normals takes the array of the points. That of the texture coordinates names it too, but
+    // they have numbers of their own, which it was copied without.
     const std::string normals = "<source id='n'>" +
                                 Nested({"technique_common", "accessor source='#a' count='9' stride='3'"}, Xyz) +
                                 "</source>";
+    const std::string texCoords = "<source id='t'><float_array id='b' count='6'>0 0 1 0 0 1</float_array>" +
+                                  Nested({"technique_common", "accessor source='#a' count='3' stride='2'"}, Uv) +
+                                  "</source>";
     const TCapturedWarnings warnings;
-    const auto root = Load(Geometries(Points + normals + Vertices +
-                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' "
-                                                                         "offset='0'/><p>0 1 2</p>")),
-                           "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
-                           "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
-                           "<instance_geometry/>");
+    const auto root =
+        Load(Geometries(Points + normals + texCoords + Vertices +
+                        Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' offset='0'/>"
+                                                           "<input semantic='TEXCOORD' source='#t' offset='0'/>"
+                                                           "<p>0 1 2</p>")),
+             "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
+             "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
+             "<instance_geometry/>");
 
     std::vector<const TX3DNode*> geometries;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -1657,8 +1692,12 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
     });
     EXPECT_THAT(geometries, SizeIs(2));
     EXPECT_EQ(FindNode<TNormalNode>(*root).FdVector.Items().at(2), Vector3(7, 8, 9));
+    EXPECT_THAT(FindNode<TTextureCoordinateNode>(*root).FdPoint.Items(),
+                ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
+                ElementsAre("Collada: <accessor> source does not refer to the <float_array> of its own <source>, "
+                            "which is read",
+                            StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
                             "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
                             "would follow a #)",
                             "Collada: Element <instance_geometry> missing url attribute (that has to start with #)"));

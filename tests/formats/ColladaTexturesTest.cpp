@@ -353,6 +353,24 @@ TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
                 AreNear(std::vector<TVector4>{{60 / 255.0f, 120 / 255.0f, 180 / 255.0f, 0.2f}, {1, 1, 1, 1}}));
 }
 
+TEST_F(ColladaTextures, LinesOfAnOpaqueTextureStayOpaqueBetweenItsPixels)
+{
+    // Between four pixels of an opaque image the first point's alpha, mixed from their weights, misses 1 by a
+    // rounding; lines so textured must not blend, which would draw those behind them over them.
+    TRGBAlphaImage opaque(2, 2);
+    opaque.Clear(TVector4Byte(255, 0, 0, 255));
+    *opaque.PixelPtr(1, 1) = TVector4Byte(0, 0, 255, 255);
+    SaveImage(opaque, AbsoluteUri(Folder.Path("colors.png")));
+    const auto root = Load(Nested({"technique sid='t'", "lambert"}, Texture("diffuse", "colors")), {},
+                           Element("lines material='s'", "<input semantic='VERTEX' source='#v' offset='0'/>"
+                                                         "<input semantic='TEXCOORD' source='#uv' offset='1'/>"
+                                                         "<p>0 0 1 1</p>"),
+                           "0.26 0.38 0.75 0.75");
+    const auto [colors, rgba] = LineColors(FindNode<TIndexedLineSetNode>(*root, TChildren::Active));
+    EXPECT_FALSE(rgba);
+    EXPECT_THAT(colors, AreNear(std::vector<TVector4>{{0.9948f, 0, 0.0052f, 1}, {0, 0, 1, 1}}));
+}
+
 TEST_F(ColladaTextures, LinesTakeTheColourAndOpacityOfEveryTextureAtEachPoint)
 {
     const std::string points = Element("lines material='s'", "<input semantic='VERTEX' source='#v' offset='0'/>"
@@ -467,7 +485,7 @@ TEST_F(ColladaTextures, TheColoursOfTheirPointsMultiplyTheMaterialOfLines)
         const auto root =
             Load(Nested({"technique sid='t'", "lambert"}, ""), {}, primitives, "0.25 0.5 0.75 0.5", vertices);
         const auto& shape = FindNode<TShapeNode>(*root, TChildren::Active);
-        EXPECT_EQ(shape.Appearance(), nullptr);
+        EXPECT_EQ(shape.Appearance()->Material(), nullptr);
         const auto& lines = Expect<TIndexedLineSetNode>(shape.Geometry());
         EXPECT_THAT(Expect<TColorNode>(lines.FdColor.Value()).FdColor.Items(), AreNear(std::vector{first, second}));
         EXPECT_THAT(lines.FdColorIndex.Items(), ElementsAreArray(index)) << primitives;

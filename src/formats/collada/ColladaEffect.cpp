@@ -846,8 +846,11 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     coloured->FdCoord.SetValue(source->FdCoord.Value());
     coloured->FdNormal.SetValue(source->FdNormal.Value());
     coloured->FdCoordIndex.SetValue(coordIndex);
-    // An opacity of the points where the material has one of its own only.
-    if (std::ranges::all_of(colors, [&](const TVector4& item) { return item.W == materialOpacity; })) {
+    // An opacity of the points where the material has one of its own only. A texture's opacity sampled between
+    // pixels misses theirs by a rounding, which would make opaque lines blend; one within half a step of 8 bits of
+    // the material's is the material's.
+    const auto materials = [&](const TVector4& item) { return std::abs(item.W - materialOpacity) < 0.5f / 255; };
+    if (std::ranges::all_of(colors, materials)) {
         auto rgb = document.Make<TColorNode>();
         std::vector<TVector3> items;
         items.reserve(colors.size());

@@ -12,6 +12,7 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/LinePropertiesNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
@@ -486,11 +487,21 @@ const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
 TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
                                                              bool lit) const
 {
-    if (!appearance)
-        return nullptr;
     auto& lines = FLinesAppearances[{appearance.Get(), lit}];
-    if (!lines)
-        lines = MakeColladaLinesAppearance(appearance, lit, FDocument);
+    if (lines)
+        return lines;
+    lines = appearance ? MakeColladaLinesAppearance(appearance, lit, FDocument) : FDocument.Make<TAppearanceNode>();
+    // That of faces too, which the lines must not change.
+    if (lines == appearance) {
+        lines = FDocument.Make<TAppearanceNode>();
+        const auto copies = lines->Fields();
+        const auto originals = appearance->Fields();
+        for (size_t i = 0; i < copies.size(); ++i)
+            copies[i].AssignValue(originals[i]);
+    }
+    // A Collada line has no width: it is drawn as thin as lines can be, which a LineProperties of no scale asks for,
+    // also of a viewer that reads the conversion.
+    lines->SetLineProperties(FDocument.Make<TLinePropertiesNode>());
     return lines;
 }
 

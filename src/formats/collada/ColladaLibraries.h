@@ -81,7 +81,8 @@ public:
     }
 
     /// The appearance of lines bound to `appearance`: lines without normals are not lit, and show the colour of an
-    /// unlit material; `lit` lines show its material. Null for null.
+    /// unlit material; `lit` lines show its material. Lines of a null appearance are not lit either, and show white.
+    /// Each is drawn as thin as lines can be.
     TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool lit) const;
     /// The geometry of `primitive` in `appearance`, the appearance bound to it before it is made that of lines: lines
     /// are coloured by its textures and the colours of their points, once for each pair.

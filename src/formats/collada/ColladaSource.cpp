@@ -67,16 +67,18 @@ TColladaSource::TColladaSource(TDOMElement source, const TColladaDocument& docum
         technique = source.TryChild("technique");
     const auto accessor = technique ? technique->TryChild("accessor") : std::nullopt;
 
-    // An accessor may take the numbers of another source, which then are not written twice.
+    // An accessor may take the numbers of another source, which then are not written twice. A source that has numbers
+    // of its own reads them: its accessor naming another's is one copied with a mistake.
     auto array = source.TryChild("float_array");
-    if (accessor && accessor->HasAttribute("source") &&
-        (!array || TryReferencedId(*accessor, "source", document) != array->AttributeStringDef("id"))) {
+    if (accessor && accessor->HasAttribute("source")) {
         const auto id = TryReferencedId(*accessor, "source", document);
-        const TDOMElement* named = id ? document.Elements.Find(*id) : nullptr;
-        if (named && named->TagName() == "float_array")
+        if (array && id != array->AttributeStringDef("id"))
+            ColladaWarning("<accessor> source does not refer to the <float_array> of its own <source>, which is read");
+        else if (const TDOMElement* named = !array && id ? document.Elements.Find(*id) : nullptr;
+                 named && named->TagName() == "float_array")
             array = *named;
-        else
-            ColladaWarning("<accessor> source does not refer to a <float_array>, the one of its own <source> is used");
+        else if (!array)
+            ColladaWarning("<accessor> source does not refer to a <float_array>");
     }
     if (!array)
         return;
