@@ -358,6 +358,22 @@ TEST_P(Passes, BatchingSavesDrawCallsAndKeepsThePicture)
     EXPECT_EQ(Statistics.DrawCalls, 2);
 }
 
+TEST_P(Passes, AReflectedHighlightFallsOffByTheReflectedLight)
+{
+    // The light comes in at 60 degrees and the eye looks straight: the reflected light meets it at 60 degrees, the half
+    // way vector the normal at 30. Fixed function has only the half way highlight, to four times the power.
+    const bool fixedFunction = GetParam() == TGLRequestCapabilities::rcForceFixedFunction;
+    for (const auto& [reflected, value] : {std::pair{"FALSE", 221}, {"TRUE", fixedFunction ? 143 : 128}}) {
+        Render("NavigationInfo { headlight FALSE } DirectionalLight { direction -0.866025 0 -0.5 }"
+               "Shape { shading \"PHONG\" appearance Appearance { material Material { diffuseColor 0 0 0 "
+               "specularColor 1 1 1 shininess 0.0078125 reflectedHighlight " +
+               std::string(reflected) +
+               " } } geometry IndexedFaceSet { coordIndex [0 1 2 3]"
+               " coord Coordinate { point [-0.5 -0.5 0, 0.5 -0.5 0, 0.5 0.5 0, -0.5 0.5 0] } } }");
+        EXPECT_THAT(ColorAt(), IsRgb(value, value, value)) << reflected;
+    }
+}
+
 TEST_P(Passes, BatchingKeepsApartTheShapesThatAMirrorPlaces)
 {
     // Solid quads: a merged shape, drawn unplaced, would turn to the camera the backs of those that a mirror places.
