@@ -800,18 +800,27 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
-TEST(Collada, PhongHighlightNarrowsAsItsShininessSays)
+TEST(Collada, PhongHighlightFollowsTheReflectedLightAndBlinnTheHalfWayVector)
 {
-    // The renderer's highlight is that of <blinn>: a <phong> one of the same power would show far wider.
-    for (const auto& [shading, shininess] : {std::pair{"phong", 0.5f}, {"blinn", 0.125f}}) {
+    // A reflected highlight of a power of 32 is as narrow as the half way one of 128, X3D's narrowest.
+    struct TCase {
+        const char* Shading;
+        const char* Shininess;
+        float Exponent;
+        bool Reflected;
+    };
+    for (const auto& [shading, shininess, exponent, reflected] :
+         {TCase{"phong", "16", 16, true}, {"phong", "64", 32, true}, {"blinn", "64", 64, false}}) {
         const auto root = Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
                                    Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", shading,
                                            "shininess", "float"},
-                                          "16") +
+                                          shininess) +
                                    Geometries(Points + Vertices + Element("triangles material='symbol'", VertexInput)),
                                Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
                                       "<instance_material symbol='symbol' target='#m'/>"));
-        EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdShininess.Value(), shininess) << shading;
+        const auto& material = FindNode<TMaterialNode>(*root);
+        EXPECT_FLOAT_EQ(material.FdShininess.Value(), exponent / 128) << shading << shininess;
+        EXPECT_EQ(material.FdReflectedHighlight.Value(), reflected) << shading;
     }
 }
 

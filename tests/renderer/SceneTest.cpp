@@ -358,6 +358,26 @@ TEST_P(Passes, BatchingSavesDrawCallsAndKeepsThePicture)
     EXPECT_EQ(Statistics.DrawCalls, 2);
 }
 
+TEST_P(Passes, AReflectedHighlightFallsOffByTheReflectedLight)
+{
+    // The light comes in at 60 degrees from the right, and the eye looks at each quad 8.5 degrees off its normal: the
+    // reflected light meets it at 68.5 degrees on the left, the half way vector the normal at 25.7 on the right. Fixed
+    // function looks along the axis everywhere, and has only the half way highlight, to four times the power.
+    const auto quad = [](const char* x, const char* reflected) {
+        return At(std::string(x) + " 0 0",
+                  "Shape { shading \"PHONG\" appearance Appearance { material Material { diffuseColor 0 0 0 "
+                  "specularColor 1 1 1 shininess 0.0078125 reflectedHighlight " +
+                      std::string(reflected) +
+                      " } } geometry IndexedFaceSet { coordIndex [0 1 2 3]"
+                      " coord Coordinate { point [-0.5 -0.5 0, 0.5 -0.5 0, 0.5 0.5 0, -0.5 0.5 0] } } }");
+    };
+    Render("NavigationInfo { headlight FALSE } DirectionalLight { direction -0.866025 0 -0.5 }" + quad("-1.5", "TRUE") +
+           quad("1.5", "FALSE"));
+    const bool fixedFunction = GetParam() == TGLRequestCapabilities::rcForceFixedFunction;
+    EXPECT_THAT(ColorAt({-1.5f, 0, 0}), fixedFunction ? IsRgb(143, 143, 143) : IsRgb(94, 94, 94));
+    EXPECT_THAT(ColorAt({1.5f, 0, 0}), fixedFunction ? IsRgb(221, 221, 221) : IsRgb(230, 230, 230));
+}
+
 TEST_P(Passes, BatchingKeepsApartTheShapesThatAMirrorPlaces)
 {
     // Solid quads: a merged shape, drawn unplaced, would turn to the camera the backs of those that a mirror places.

@@ -9,6 +9,7 @@
 #include "images/Image.h"
 #include "math/Color.h"
 #include "math/VectorFromText.h"
+#include "x3d/graph/MaterialInfo.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/ColorRGBANode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
@@ -188,11 +189,6 @@ private:
     float FFactor = 1;
 };
 
-/// A <phong> highlight falls off by the cosine between the reflected light and the eye, to the power of the shininess;
-/// the renderer's falls off by the cosine between the normal and the half way vector, whose angle is half as large near
-/// the highlight. That power is four times the shininess to fall off alike there.
-constexpr float PhongToBlinnExponent = 4;
-
 /// A value of the shading: a colour, a texture, or both.
 struct TColorOrTexture {
     /// None where it refers to a parameter that cannot give it. White where there is only a texture.
@@ -214,8 +210,14 @@ public:
     {
         if (shading.TagName() == "constant")
             return Read<TUnlitMaterialNode>(values);
-        FPhong = shading.TagName() == "phong";
-        return Read<TMaterialNode>(values);
+        auto material = Read<TMaterialNode>(values);
+        // Of <blinn> the highlight is X3D's, by the half way vector. One of <phong> is no narrower than X3D's
+        // narrowest, which a file of standard X3D keeps.
+        if (shading.TagName() == "phong") {
+            material->SetReflectedHighlight(true);
+            material->SetShininess(std::min(material->Shininess(), 1 / ReflectedToHalfWayExponent));
+        }
+        return material;
     }
 
 private:
@@ -335,7 +337,7 @@ private:
                 material.SetSpecularTexture(specular.Texture);
         } else if (tag == "shininess") {
             if (const auto shininess = ReadFloatOrParam(channel))
-                material.SetShininess(ShininessOfExponent(*shininess * (FPhong ? PhongToBlinnExponent : 1.0f)));
+                material.SetShininess(ShininessOfExponent(*shininess));
         } else if (tag == "reflectivity") {
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
@@ -528,8 +530,6 @@ private:
 
     const TEffectScope& FScope;
     TAppearanceNode& FAppearance;
-    /// Whether the shading is <phong>, whose highlight follows the reflected light rather than the half way vector.
-    bool FPhong = false;
 };
 
 bool CheckParamType(TDOMElement param, std::string_view expected)

@@ -31,7 +31,8 @@ void SetLitMaterial(const TMaterialInfo& material, const TPhongMaterialInfo* pho
     set(GL_AMBIENT, phong ? phong->AmbientColorUnder(replaced) : BlackRGB);
     set(GL_SPECULAR, phong ? phong->SpecularColor() : BlackRGB);
     set(GL_EMISSION, phong ? phong->EmissiveColor() : BlackRGB);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, phong ? phong->ShininessExp() : 0);
+    // Fixed function has only the half way highlight.
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, phong ? phong->HalfWayShininessExp() : 0);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& 
 
     program.UniformTarn_MaterialDiffuseAlpha.SetValue(Vector4(material.MainColorUnder(replaced), opacity));
     program.UniformTarn_MaterialShininess.SetValue(material.ShininessExp());
+    program.UniformTarn_MaterialReflectedHighlight.SetValue(material.ReflectedHighlight());
     program.UniformTarn_MaterialAmbient.SetValue(material.AmbientColorUnder(replaced));
     program.UniformTarn_MaterialSpecular.SetValue(material.SpecularColor());
     program.UniformTarn_MaterialEmissive.SetValue(emissive);

@@ -65,6 +65,7 @@ void TX3DShaderProgramBase::Link()
     UniformTarn_MaterialBaseAlpha = uniform("tarn_MaterialBaseAlpha");
     UniformTarn_MaterialEmissiveAlpha = uniform("tarn_MaterialEmissiveAlpha");
     UniformTarn_MaterialShininess = uniform("tarn_MaterialShininess");
+    UniformTarn_MaterialReflectedHighlight = uniform("tarn_MaterialReflectedHighlight");
     UniformTarn_MaterialEmissive = uniform("tarn_MaterialEmissive");
     UniformTarn_MaterialAmbient = uniform("tarn_MaterialAmbient");
     UniformTarn_MaterialSpecular = uniform("tarn_MaterialSpecular");

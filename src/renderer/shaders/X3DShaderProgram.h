@@ -23,6 +23,7 @@ public:
     TGLSLUniform UniformTarn_MaterialBaseAlpha;
     TGLSLUniform UniformTarn_MaterialEmissiveAlpha;
     TGLSLUniform UniformTarn_MaterialShininess;
+    TGLSLUniform UniformTarn_MaterialReflectedHighlight;
     TGLSLUniform UniformTarn_MaterialEmissive;
     TGLSLUniform UniformTarn_MaterialAmbient;
     TGLSLUniform UniformTarn_MaterialSpecular;

@@ -48,6 +48,11 @@ public:
                                      TAbstractGeometryNode* geometry) const = 0;
 };
 
+/// A highlight that falls off by the cosine between the reflected light and the eye, to a power, falls off near its
+/// peak as one by the cosine between the normal and the half way vector to this many times that power: the first
+/// angle is twice the second there.
+constexpr float ReflectedToHalfWayExponent = 4;
+
 class TPhongMaterialInfo : public TMaterialInfo {
 public:
     TTarnColorRGB MainColor() const override { return DiffuseColor(); }
@@ -70,6 +75,12 @@ public:
 
     /// The exponent of the highlight, from 0 to 128.
     float ShininessExp() const;
+    /// Whether the highlight falls off by the angle between the reflected light and the eye, as Phong's does, rather
+    /// than by that between the normal and the half way vector, as X3D's does: at the same exponent it is about half
+    /// as wide, as the first angle is twice the second near the highlight.
+    virtual bool ReflectedHighlight() const { return false; }
+    /// The exponent, from 0 to 128, of the half way highlight that falls off as this one does near its peak.
+    float HalfWayShininessExp() const;
     /// Whether lights have no effect on the material.
     bool PureEmissive() const;
 

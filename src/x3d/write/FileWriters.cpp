@@ -8,6 +8,7 @@
 #include "x3d/load/ModelOptions.h"
 #include "x3d/write/BodyItems.h"
 #include "x3d/write/FileComponents.h"
+#include "x3d/write/HalfWayHighlights.h"
 #include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/StepKeys.h"
@@ -161,6 +162,7 @@ void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions
 
     const TRestPoseGuard atRest(node);
     const TStepKeysGuard heldSteps(node);
+    const THalfWayHighlightsGuard halfWayHighlights(node);
     TX3DVersion version = header->ForceVersion.value_or(DefaultX3DVersion);
     const TX3DVersion read = readVersion.value_or(version);
     TTexturedMaterialsGuard texturedMaterials(node, read, version);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace tarn {
 namespace {
 
@@ -20,6 +23,7 @@ struct TPlainPhong : TPhongMaterialInfo {
     TTarnColorRGB EmissiveColor() const override { return {}; }
     TTarnColorRGB ReflectionColor() const override { return {}; }
     float Shininess() const override { return 2.0f / 128; }
+    bool ReflectedHighlight() const override { return Reflected; }
     float Transparency() const override { return 0.5f; }
     void SetDiffuseColor(const TTarnColorRGB&) override {}
     void SetSpecularColor(const TTarnColorRGB&) override {}
@@ -29,12 +33,14 @@ struct TPlainPhong : TPhongMaterialInfo {
     {
         return {};
     }
+
+    bool Reflected = false;
 };
 
 /// At the origin of a floor, from a light 2 above it whose axis is `tilt` radians off the vertical.
-TTarnColorRGB Shine(TAbstractLightNode& light, float tilt = 0, const TVector3& camera = {0, 5, 0})
+TTarnColorRGB Shine(TAbstractLightNode& light, float tilt = 0, const TVector3& camera = {0, 5, 0},
+                    const TPlainPhong& material = {})
 {
-    const TPlainPhong material;
     const TLightInstance instance = {
         .Node = &light, .Location = {0, 2, 0}, .Direction = {std::sin(tilt), -std::cos(tilt), 0}};
     return instance.Contribution({0, 0, 0}, {0, -1, 0, 0}, &material, camera, {0.5f, 1, 1});
@@ -52,6 +58,17 @@ TEST(LightInstance, AddsAmbientDiffuseAndSpecularLight)
     const auto lamp = MakeNode<TPointLightNode>();
     lamp->SetAttenuation({2, 1, 1});
     EXPECT_EQ(Shine(*lamp).Z, 0.125f);
+}
+
+TEST(LightInstance, AReflectedHighlightFallsOffByTheReflectedLight)
+{
+    // Light from above, the eye at 45 degrees: the reflected light meets it at 45, the half way vector the normal at
+    // 22.5.
+    const auto sun = MakeNode<TDirectionalLightNode>();
+    TPlainPhong reflected;
+    reflected.Reflected = true;
+    EXPECT_NEAR(Shine(*sun, 0, {5, 5, 0}, reflected).Z, 0.5f, 1e-5);
+    EXPECT_NEAR(Shine(*sun, 0, {5, 5, 0}).Z, std::pow(std::cos(std::numbers::pi_v<float> / 8), 2.0f), 1e-5);
 }
 
 TEST(LightInstance, SpotsFadeByTheRuleOfTheirVersion)

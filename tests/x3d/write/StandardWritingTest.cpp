@@ -39,6 +39,24 @@ TEST(StandardWriting, StepsHoldEachValueUntilTheNextKey)
     EXPECT_EQ(Outline(*root), withExtensions);
 }
 
+TEST(StandardWriting, AReflectedHighlightBecomesTheHalfWayOneThatFallsOffAlike)
+{
+    // The half way highlight of four times the power falls off alike, up to 128, the most that X3D has.
+    const auto root = ModelFromText(ClassicFile(R"(
+        Shape { appearance Appearance { material Material { shininess 0.125 reflectedHighlight TRUE } } }
+        Shape { appearance Appearance { material Material { shininess 0.5 reflectedHighlight TRUE } } }
+        Shape { appearance Appearance { material Material { shininess 0.125 } } })"));
+    const std::string withExtensions = Outline(*root);
+    EXPECT_THAT(withExtensions, HasSubstr("Material { shininess 0.5 reflectedHighlight TRUE }"));
+
+    const TScopedValue standardOnly(X3DExtensions, false);
+    EXPECT_EQ(Outline(*root), "Shape { appearance Appearance { material Material { shininess 0.5 } } } "
+                              "Shape { appearance Appearance { material Material { shininess 1 } } } "
+                              "Shape { appearance Appearance { material Material { shininess 0.125 } } }");
+    const TScopedValue extensions(X3DExtensions, true);
+    EXPECT_EQ(Outline(*root), withExtensions);
+}
+
 TEST(StandardWriting, AMatrixBecomesATransformThatPlacesAsTheSceneDoes)
 {
     // A last row of 0 0 0 2 halves the whole matrix; a perspective is lost, and said to be.

@@ -60,8 +60,14 @@ TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4
     const auto [toLight, scale] = Arriving(point);
     const TVector3 normal = PlaneDirInDirection(pointPlane.XYZ(), toLight);
 
-    const TVector3 halfway = (toLight + (cameraPosition - point).Normalize()).Normalize();
-    const double highlight = std::pow<double>(std::max(DotProduct(normal, halfway), 0.0f), phong->ShininessExp());
+    const TVector3 toEye = (cameraPosition - point).Normalize();
+    const double highlight =
+        phong->ReflectedHighlight()
+            // As the shader has it.
+            ? std::pow<double>(std::max(DotProduct(normal * (2 * DotProduct(normal, toLight)) - toLight, toEye), 1e-3f),
+                               phong->ShininessExp())
+            : std::pow<double>(std::max(DotProduct(normal, (toLight + toEye).Normalize()), 0.0f),
+                               phong->ShininessExp());
     const TTarnColorRGB reflected =
         phong->AmbientColorUnder(replaced) * Node->AmbientIntensity() +
         phong->MainColorUnder(replaced) * textureColor * (Node->Intensity() * DotProduct(normal, toLight)) +

@@ -78,6 +78,7 @@ public:
     }
     float ReflSpecularExp() const override { return FNode.ReflSpecularExp(); }
     float TransSpecularExp() const override { return FNode.TransSpecularExp(); }
+    bool ReflectedHighlight() const override { return FNode.ReflectedHighlight(); }
 
     TMainTexture MainTexture(const TAppearanceNode* appearance, const TVRML1State&,
                              TAbstractGeometryNode* geometry) const override

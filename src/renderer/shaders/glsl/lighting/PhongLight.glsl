@@ -19,9 +19,16 @@ void PLUG_add_light(inout vec4 color, const in vec4 vertex_eye, const in vec3 no
 
 #ifdef LIGHT<Light>_HAS_SPECULAR
     if (diffuse_factor != 0.0) {
-        vec3 half_way = normalize(light_dir - normalize(vertex_eye.xyz));
-        // The shininess may be zero, and zero to the power of zero is undefined.
-        float highlight = pow(max(dot(half_way, normal_eye), 1e-20), material_info.shininess);
+        vec3 to_eye = -normalize(vertex_eye.xyz);
+        float highlight;
+        if (material_info.reflected_highlight) {
+            // Below an exponent of 1 the highlight flattens towards the specular colour, which it shows all over at 0:
+            // the floor keeps that so where the light reflects away from the eye too.
+            highlight = pow(max(dot(reflect(-light_dir, normal_eye), to_eye), 1e-3), material_info.shininess);
+        } else {
+            // The shininess may be zero, and zero to the power of zero is undefined.
+            highlight = pow(max(dot(normalize(light_dir + to_eye), normal_eye), 1e-20), material_info.shininess);
+        }
         light_color += light<Light>_specular_color(light_dir) * material_info.specular * highlight;
     }
 #endif

@@ -3,4 +3,5 @@ struct MaterialInfo {
     vec3 ambient;
     vec3 specular;
     float shininess;
+    bool reflected_highlight;
 };
