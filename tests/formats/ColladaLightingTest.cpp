@@ -282,6 +282,29 @@ TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
     }
 }
 
+TEST(ColladaLighting, ASegmentWrittenAgainShowsTheNormalsOfItsLastWriting)
+{
+    // Segment 0-1 is written first with normal 0, last the other way round with normal 1; segment 1-2 once.
+    const std::string mesh =
+        Nested({"library_geometries", "geometry id='g'", "mesh"},
+               "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+               "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
+               "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+               "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
+               "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1 1 1 0 1</p></lines>");
+    const auto root = Load(Phong(Color("diffuse", "1 0 0 1")), "", "", mesh);
+    const auto& lines = FindNode<TIndexedLineSetNode>(*root);
+    EXPECT_THAT(Expect<TCoordinateNode>(lines.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 0)));
+    EXPECT_THAT(Expect<TNormalNode>(lines.FdNormal.Value()).FdVector.Items(),
+                ElementsAre(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 0)));
+    EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, -1, 0, 2, -1));
+}
+
 TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)
 {
     const std::string image = Nested({"library_images", "image id='i'", "init_from"}, "a.png");

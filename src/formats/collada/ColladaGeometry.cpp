@@ -74,6 +74,37 @@ bool HasConcaveFace(std::span<const int32_t> faces, std::span<const TVector3> po
     return false;
 }
 
+/// Lines that write a segment again, between the same two points, show it where it was written last, as a segment
+/// drawn over an earlier one of equal depth shows in a file's own order, whatever colour, normal or texture
+/// coordinates its corners give: the earlier writings are left out. Lines of no segment written twice are kept as they
+/// are; else each segment kept is a line of its own.
+void KeepLastOfEachSegment(TFaceLists& lines)
+{
+    const std::vector<int32_t>& points = lines.Points;
+    const auto segment = [&](size_t i) { return std::minmax(points[i], points[i + 1]); };
+    const auto joins = [&](size_t i) { return points[i] >= 0 && points[i + 1] >= 0; };
+    std::map<std::pair<int32_t, int32_t>, size_t> last;
+    bool again = false;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (joins(i))
+            again = !last.insert_or_assign(segment(i), i).second || again;
+    if (!again)
+        return;
+
+    TFaceLists kept;
+    const auto keep = [](std::vector<int32_t>& to, const std::vector<int32_t>& from, size_t i) {
+        if (!from.empty())
+            to.insert(to.end(), {from[i], from[i + 1], -1});
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (joins(i) && last.at(segment(i)) == i) {
+            keep(kept.Points, points, i);
+            for (size_t kind = 0; kind < CornerItemKinds; ++kind)
+                keep(kept.Items[kind], lines.Items[kind], i);
+        }
+    lines = std::move(kept);
+}
+
 TColladaVertexLayout ReadVertexLayout(TDOMElement primitive, std::optional<int32_t> texCoordSet)
 {
     TColladaVertexLayout layout;
@@ -231,6 +262,7 @@ private:
         std::vector<TFaceLists> kept =
             check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, any, color ? any : 0}});
         if (!kept.empty()) {
+            KeepLastOfEachSegment(kept.front());
             if (normals && LitLinesHaveAllNormals(kept.front().Points, kept.front()[Normal], *normals)) {
                 result.LineNormal = normals;
                 result.LineNormalIndex = std::move(kept.front()[Normal]);
