@@ -74,22 +74,37 @@ bool HasConcaveFace(std::span<const int32_t> faces, std::span<const TVector3> po
     return false;
 }
 
-/// Lines that write a segment again, between the same two points, show it where it was written last, as a segment
-/// drawn over an earlier one of equal depth shows in a file's own order, whatever colour, normal or texture
-/// coordinates its corners give: the earlier writings are left out. Lines of no segment written twice are kept as they
-/// are; else each segment kept is a line of its own.
+/// Lines that write a segment again, between the same two points, show it as written last, as lines drawn in the
+/// file's order over one another show it: the earlier writings are left out, whatever colours, normals or texture
+/// coordinates their corners give. Lines of no segment written twice are kept as they are; else each segment kept is a
+/// line of its own.
 void KeepLastOfEachSegment(TFaceLists& lines)
 {
     const std::vector<int32_t>& points = lines.Points;
-    const auto segment = [&](size_t i) { return std::minmax(points[i], points[i + 1]); };
+    // Each segment by its two points, the lesser first, and where it starts; sorted, the writings of a segment are
+    // next to one another, the last one last.
     const auto joins = [&](size_t i) { return points[i] >= 0 && points[i + 1] >= 0; };
-    std::map<std::pair<int32_t, int32_t>, size_t> last;
-    bool again = false;
+    size_t count = 0;
     for (size_t i = 0; i + 1 < points.size(); ++i)
-        if (joins(i))
-            again = !last.insert_or_assign(segment(i), i).second || again;
+        count += joins(i);
+    std::vector<std::pair<uint64_t, size_t>> segments;
+    segments.reserve(count);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (joins(i)) {
+            const auto [low, high] = std::minmax(points[i], points[i + 1]);
+            segments.emplace_back(uint64_t(low) << 32 | uint64_t(high), i);
+        }
+    std::ranges::sort(segments);
+    std::vector<bool> shown(points.size(), false);
+    bool again = false;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const bool last = k + 1 == segments.size() || segments[k + 1].first != segments[k].first;
+        shown[segments[k].second] = last;
+        again = again || !last;
+    }
     if (!again)
         return;
+    segments = {};
 
     TFaceLists kept;
     const auto keep = [](std::vector<int32_t>& to, const std::vector<int32_t>& from, size_t i) {
@@ -97,7 +112,7 @@ void KeepLastOfEachSegment(TFaceLists& lines)
             to.insert(to.end(), {from[i], from[i + 1], -1});
     };
     for (size_t i = 0; i + 1 < points.size(); ++i)
-        if (joins(i) && last.at(segment(i)) == i) {
+        if (shown[i]) {
             keep(kept.Points, points, i);
             for (size_t kind = 0; kind < CornerItemKinds; ++kind)
                 keep(kept.Items[kind], lines.Items[kind], i);
