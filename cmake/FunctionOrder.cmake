@@ -1,6 +1,6 @@
 # The functions that pictures and conversions run lie together at the start of the program's code, where the others
 # would strew them: the system maps a program's code some 64 kB or more at a time around each page that runs, so that a
-# picture of one triangle held 6.4 MB of the 7.4 MB of code, and holds about 2 MB with them together. The names are
+# picture of one triangle held 6.5 MB of the 7.4 MB of code, and holds about 2 MB with them together. The names are
 # those of cmake/FrequentFunctions.txt, which tools/frequent-functions writes; a name that no longer names a function
 # places nothing. Only GNU ld places them, through its own default script with their sections put first in `.text`: a
 # section of code beside `.text` would hide their names from valgrind.
