@@ -347,7 +347,7 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
         if (const std::optional<TDepthDrawn> depth =
                 DepthDrawnBy(drawing.Shape, drawing.Options, drawing.Shader.SceneModelView))
             FDepthsDrawn.try_emplace(*depth, TDepthDrawer{&drawing.Shape, drawing.Shader.SceneTransform});
-    FlushNowAndThen();
+    FlushNowAndThen(cache.Arrays().VerticesCount());
     if (FStatistics)
         FStatistics->DrawCalls += int(drawCalls);
 }
@@ -388,13 +388,24 @@ void TRenderer::NoteDepthsCopy(TX3DRendererShape& shape, const TMatrix4& sceneTr
     shape.InternalDepthsCopyKeptBy = kept;
 }
 
-void TRenderer::FlushNowAndThen()
+void TRenderer::FlushNowAndThen(size_t vertices)
 {
     // A software rasterizer keeps some 300 bytes of each draw until the frame is flushed, which a frame of 250,000
     // small shapes would hold all at once, in fresh pages: a flush every so many draws has it reuse that memory.
     // Flushes far more often cost large shapes time, and on the screen each would cost every frame.
     constexpr size_t DrawsBetweenFlushes = 8192;
-    if (RenderContext->FrameForImage && GLVersion->SoftwareRasterizer && ++FDrawsSinceFlush >= DrawsBetweenFlushes) {
+    // It also keeps each primitive, sorted into the tiles that it covers, until it has filled them, and sorts the next
+    // batch while it fills one. Once so many vertices went to it, waiting for it to fill them has it reuse that memory
+    // for the next: a picture of a few shapes of many primitives then holds the largest, not all of them.
+    constexpr size_t VerticesBetweenWaits = 16'384;
+    if (!RenderContext->FrameForImage || !GLVersion->SoftwareRasterizer)
+        return;
+    FVerticesSinceWait += vertices;
+    if (FVerticesSinceWait >= VerticesBetweenWaits) {
+        glFinish();
+        FVerticesSinceWait = 0;
+        FDrawsSinceFlush = 0;
+    } else if (++FDrawsSinceFlush >= DrawsBetweenFlushes) {
         glFlush();
         FDrawsSinceFlush = 0;
     }

@@ -58,8 +58,9 @@ private:
     void ApplyLights(const TShapeDrawing& drawing);
     void ApplyFog(TShapeDrawing& drawing);
     void RenderGeometry(TShapeDrawing& drawing);
-    /// Flushes a frame for an image every so many draws, which a software rasterizer needs to free their memory.
-    void FlushNowAndThen();
+    /// Flushes a frame for an image every so many draws, and waits for it every so many `vertices` drawn, which a
+    /// software rasterizer needs to free their memory.
+    void FlushNowAndThen(size_t vertices);
 
     /// In a pass into a shadow map: the arrays drawn whole, at a place in eye space. Drawn again there, as copies of
     /// a file inlined many times are, they would add no depth.
@@ -95,6 +96,7 @@ private:
     int FWireframePass = 0;
     int FUserPass = 0;
     size_t FDrawsSinceFlush = 0;
+    size_t FVerticesSinceWait = 0;
     /// The shape that drew them first, and the matrix of its scene.
     struct TDepthDrawer {
         TX3DRendererShape* Shape;
