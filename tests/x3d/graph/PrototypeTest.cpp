@@ -197,18 +197,25 @@ TEST(Prototype, InstancesThatPassTheBoundAreRefusedBeforeTheyAreCopied)
 {
     // A thousand nodes 1,100 times: the warnings before the instance that passes the bound are given, those after
     // are not, as when the copies are made.
-    std::string body;
-    for (int i = 1; i < 1000; ++i)
+    std::string body, xmlBody, classic = "UnknownBefore {}\n", xml = "<UnknownBefore/>";
+    for (int i = 1; i < 1000; ++i) {
         body += "WorldInfo { } ";
-    std::string file = "PROTO Big [] { Group { children [ " + body + "] } }\nUnknownBefore {}\n";
-    for (int i = 0; i < 1100; ++i)
-        file += "Big { }\n";
-    file += "UnknownAfter {}\n";
+        xmlBody += "<WorldInfo/>";
+    }
+    for (int i = 0; i < 1100; ++i) {
+        classic += "Big { }\n";
+        xml += "<ProtoInstance name='Big'/>";
+    }
+    classic = "PROTO Big [] { Group { children [ " + body + "] } }\n" + classic + "UnknownAfter {}\n";
+    xml = "<ProtoDeclare name='Big'><ProtoBody><Group>" + xmlBody + "</Group></ProtoBody></ProtoDeclare>" + xml +
+          "<UnknownAfter/>";
 
-    const TCapturedWarnings warnings;
-    EXPECT_ERROR(ModelFromText(ClassicFile(file)), EX3DError,
-                 "Prototype \"Big\" expands to more nodes than a file may make of its prototypes");
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("UnknownBefore")));
+    for (const std::string& file : {ClassicFile(classic), XmlFile(xml)}) {
+        const TCapturedWarnings warnings;
+        EXPECT_ERROR(ModelFromText(file), EX3DError,
+                     "Prototype \"Big\" expands to more nodes than a file may make of its prototypes");
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("UnknownBefore"))) << file.substr(0, 20);
+    }
 }
 
 /// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default
