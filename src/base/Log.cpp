@@ -205,14 +205,26 @@ THeldWarnings::THeldWarnings() : FEarlier(std::exchange(HeldWarnings(), this)) {
 
 THeldWarnings::~THeldWarnings()
 {
-    if (FHolding)
-        HeldWarnings() = FEarlier;
+    if (!FHolding)
+        return;
+    HeldWarnings() = FEarlier;
+    for (const auto& [warning, undo] : FUndos)
+        undo();
+}
+
+void THeldWarnings::OnUnsaid(std::function<void()> undo)
+{
+    if (THeldWarnings* held = HeldWarnings())
+        held->FUndos.emplace_back(held->FWarnings.size(), std::move(undo));
 }
 
 void THeldWarnings::Say(size_t count)
 {
     FHolding = false;
     HeldWarnings() = FEarlier;
+    for (const auto& [warning, undo] : FUndos)
+        if (warning >= count)
+            undo();
     for (size_t i = 0; i < std::min(count, FWarnings.size()); ++i)
         WritelnWarning(FWarnings[i].first, FWarnings[i].second);
 }

@@ -4,6 +4,7 @@
 #include "base/text/Format.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,12 +60,16 @@ public:
 
     /// How many the thread holds now; 0 when none holds them.
     static size_t HeldCount();
+    /// What undoes the record that the next warning was said, should it go unsaid. Nothing while none holds them.
+    static void OnUnsaid(std::function<void()> undo);
 
     /// For WritelnWarning: whether it was held.
     static bool Hold(std::string_view category, std::string_view message);
 
 private:
     std::vector<std::pair<std::string, std::string>> FWarnings;
+    /// Each with the number of its warning.
+    std::vector<std::pair<size_t, std::function<void()>>> FUndos;
     THeldWarnings* FEarlier;
     bool FHolding = true;
 };
