@@ -165,12 +165,11 @@ private:
 
         if (FBodies == DeepestBody)
             return false;
-        // The body's own names are its own.
-        TStringMap<size_t> inner = prototypes;
+        // A prototype declared in a body is taken for one of the file too: a glance need not tell them apart.
         size_t nodes = 1;
         const size_t depth = std::exchange(FDepth, 0);
         ++FBodies;
-        const bool told = Statements(inner, TMark::Close, true, &nodes);
+        const bool told = Statements(prototypes, TMark::Close, true, &nodes);
         --FBodies;
         FDepth = depth;
         if (!told)

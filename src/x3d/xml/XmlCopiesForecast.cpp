@@ -51,10 +51,9 @@ private:
                 const std::optional<TDOMElement> body = child.TryChild("ProtoBody");
                 if (!body)
                     return false;
-                // The body's own names are its own.
-                TStringMap<size_t> inner = prototypes;
+                // A prototype declared in a body is taken for one of the file too: a glance need not tell them apart.
                 const size_t made = std::exchange(FMade, 1);
-                if (!Content(*body, inner, true, depth + 1))
+                if (!Content(*body, prototypes, true, depth + 1))
                     return false;
                 prototypes.insert_or_assign(DecodeX3DName(child.AttributeStringDef("name")), FMade);
                 FMade = made;
