@@ -273,6 +273,14 @@ TEST(Collada, WhatNothingReadsIsSaidOnceForEachName)
                                               "Collada: <odd_transform> is not read"));
 }
 
+TEST(Collada, TheTypeOfANodeIsNotSaidAsUnread)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load("", "<node id='n' type='NODE'/><node id='j' type='JOINT'/>");
+    EXPECT_EQ(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Count(), 2u);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
 {
     for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {

@@ -426,6 +426,8 @@ private:
         const TWalkLevel level;
 
         const std::string_view id = node.AttributeStringDef("id");
+        // A joint is placed as any node: what it moves is its skins', which are told of.
+        node.AttributeStringDef("type");
         auto& outermost = Add<TTransformNode>(parent, id);
         std::optional<TScopedValue<std::string_view>> holder;
         if (!id.empty()) {
