@@ -18,7 +18,7 @@
 namespace tarn {
 namespace {
 
-/// A list of so many lights is not walked for each shape.
+/// So many lights of a list are walked for each shape; the others that may reach it are found by place.
 constexpr size_t ListReachedFrom = 64;
 
 /// Whether the shape has the light among its own. One that the batcher has merged is in no scene.
@@ -165,22 +165,34 @@ void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights
     };
 
     std::optional<float> sceneScale;
-    // In a scene that keeps moving every light may reach every shape.
-    if (const TLightReach* reach = shader.SceneTransformDynamic ? nullptr : Reach(lights, shader.SceneTransform)) {
+    // Adds the lights from `begin` until `end` is passed: the number after the last one looked at, or none once the
+    // shape takes no more.
+    const auto walk = [&](size_t begin, size_t end) -> std::optional<size_t> {
+        size_t i = begin;
+        for (; i < end; ++i) {
+            if (const size_t ownEnd = ownSceneEnd(i)) {
+                i = ownEnd - 1;
+                continue;
+            }
+            if (!AddLight(shape, lights[i], isGlobal, shader, sceneScale))
+                return std::nullopt;
+        }
+        return i;
+    };
+    // The first lights of a long list often give a shape all that it takes. Past them, it takes those of the others
+    // that may reach it, found by place, unless the scene keeps moving, where every light may reach every shape.
+    const size_t first = shader.SceneTransformDynamic ? lights.size() : std::min(lights.size(), ListReachedFrom);
+    const std::optional<size_t> walked = walk(0, first);
+    if (!walked || *walked >= lights.size() || FCount >= FMaxLightsPerShape)
+        return;
+    if (const TLightReach* reach = Reach(lights, shader.SceneTransform)) {
         reach->MayReach(shader.ShapeBoundingBoxInWorld(), FReaching);
         for (const uint32_t i : FReaching)
-            if (ownSceneEnd(i) == 0 && !AddLight(shape, lights[i], isGlobal, shader, sceneScale))
+            if (i >= *walked && ownSceneEnd(i) == 0 && !AddLight(shape, lights[i], isGlobal, shader, sceneScale))
                 return;
         return;
     }
-    for (size_t i = 0; i < lights.size(); ++i) {
-        if (const size_t end = ownSceneEnd(i)) {
-            i = end - 1;
-            continue;
-        }
-        if (!AddLight(shape, lights[i], isGlobal, shader, sceneScale))
-            return;
-    }
+    walk(*walked, lights.size());
 }
 
 bool TLightsRenderer::AddLight(TShape& shape, const TLightInstance& light, bool isGlobal, TShader& shader,
