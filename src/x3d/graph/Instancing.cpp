@@ -112,6 +112,53 @@ bool SameValues(const TX3DPrototypeNode& a, TX3DNode* outerA, const TX3DPrototyp
     return true;
 }
 
+/// Equal for values that `SameValue` finds the same, as far as the kind of value lets it tell; others share the rest.
+template <class T>
+size_t HashOfValue(const T& value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return value == 0 ? 0 : std::hash<T>{}(value);
+    else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
+        return std::hash<T>{}(value);
+    else if constexpr (requires {
+                           T::Dimensions;
+                           value[0];
+                       }) {
+        size_t hash = 0;
+        for (int i = 0; i < T::Dimensions; ++i)
+            hash = hash * 31 + HashOfValue(value[i]);
+        return hash;
+    } else
+        return 0;
+}
+
+size_t HashOfField(const TX3DField& field)
+{
+    size_t hash = static_cast<size_t>(field.Type());
+    for (const std::string& name : field.IsClauseNames())
+        hash = hash * 31 + std::hash<std::string>{}(name);
+    return hash * 31 + VisitField(field, [&]<class TField>(const TField& visited) -> size_t {
+               if constexpr (IsOneOf<TField, TSFImage, TSFBitMask>)
+                   return 0;
+               else if constexpr (requires { visited.Items(); }) {
+                   size_t items = 0;
+                   for (const auto& item : visited.Items())
+                       items = items * 31 + HashOfValue(item);
+                   return items * 31 + std::ranges::size(visited.Items());
+               } else
+                   return HashOfValue(visited.Value());
+           });
+}
+
+/// Equal for instances that `SameValues` finds the same, each with the instance around it.
+size_t HashOfValues(const TX3DPrototypeNode& source, TX3DNode* outer)
+{
+    size_t hash = std::hash<const void*>{}(&source.Prototype());
+    for (const TX3DField& field : source.Fields())
+        hash = hash * 31 + HashOfField(ValueOf(field, outer));
+    return hash;
+}
+
 bool NamesWeakly(const TX3DNode& node)
 {
     for (const TSFNode& link : node.SFNodeFields())
@@ -312,16 +359,27 @@ TX3DNode* TX3DInstancing::FindEqual(const TX3DNode& original, bool shareableOnly
         const TX3DPrototypeNode* other = SourceOfInstance(*expansion.Original.Get());
         return other && SameValues(*other, expansion.Outer.Get(), source, FOuter.Get());
     };
-    // Each has other values: the latest are compared, and past the bound the first too, which were copied whole.
-    const auto search = [&](const std::vector<TExpansion>& expansions) -> TX3DNode* {
-        const size_t compared = std::min(expansions.size(), ComparedExpansions);
+    // Each has other values: the latest are compared, and past the bound the first too, which were copied whole. Only
+    // those of the same hash of values may be equal.
+    const size_t hash = HashOfValues(source, FOuter.Get());
+    const auto search = [&](const TExpansions& expansions) -> TX3DNode* {
+        const auto bucket = expansions.ByValues.find(hash);
+        if (bucket == expansions.ByValues.end())
+            return nullptr;
+        const std::vector<size_t>& positions = bucket->second;
+        const size_t count = expansions.List.size();
+        const size_t compared = std::min(count, ComparedExpansions);
         if (oldestFirst)
-            for (size_t i = 0; i < compared; ++i)
-                if (matches(expansions[i]))
-                    return expansions[i].Copy.Get();
-        for (size_t i = expansions.size(); i > expansions.size() - compared; --i)
-            if (matches(expansions[i - 1]))
-                return expansions[i - 1].Copy.Get();
+            for (const size_t position : positions) {
+                if (position >= compared)
+                    break;
+                if (matches(expansions.List[position]))
+                    return expansions.List[position].Copy.Get();
+            }
+        for (auto position = positions.rbegin(); position != positions.rend() && *position >= count - compared;
+             ++position)
+            if (matches(expansions.List[*position]))
+                return expansions.List[*position].Copy.Get();
         return nullptr;
     };
     TX3DNode* shared = search(found->second.Shareable);
@@ -373,8 +431,10 @@ void TX3DInstancing::Copied(const TX3DNode& original, TX3DNode& copy)
         return;
     const TX3DPrototypeNode& source = *SourceOfInstance(original);
     TKinds& kinds = FExpansions[&source.Prototype()];
-    (Decide(original).Shareable ? kinds.Shareable : kinds.Others)
-        .push_back({TNodeObserver<TX3DNode>(const_cast<TX3DNode*>(&original)), FOuter, TNodeObserver<TX3DNode>(&copy)});
+    TExpansions& expansions = Decide(original).Shareable ? kinds.Shareable : kinds.Others;
+    expansions.ByValues[HashOfValues(source, FOuter.Get())].push_back(expansions.List.size());
+    expansions.List.push_back(
+        {TNodeObserver<TX3DNode>(const_cast<TX3DNode*>(&original)), FOuter, TNodeObserver<TX3DNode>(&copy)});
 }
 
 } // namespace tarn

@@ -119,6 +119,8 @@ public:
     TX3DNode* SharedCopy(const TX3DNode& original);
     /// Each new copy, before it has its content. An instance's may stand for later ones of its kind.
     void Copied(const TX3DNode& original, TX3DNode& copy);
+    /// The nested instances that the copy under way has left empty, each a node of the copy.
+    size_t EmptiesOfTheCopy() const { return FEmpty.size(); }
 
 private:
     struct TExpansion {
@@ -128,10 +130,15 @@ private:
         TNodeObserver<TX3DNode> Outer;
         TNodeObserver<TX3DNode> Copy;
     };
+    /// Expansions in the order they were made, and where those of each hash of values stand among them.
+    struct TExpansions {
+        std::vector<TExpansion> List;
+        std::unordered_map<size_t, std::vector<size_t>> ByValues;
+    };
     /// The expansions of one prototype: those that may be shared before the bound, and the others.
     struct TKinds {
-        std::vector<TExpansion> Shareable;
-        std::vector<TExpansion> Others;
+        TExpansions Shareable;
+        TExpansions Others;
     };
     /// What the file says of a nested instance, the same for each copy.
     struct TDecision {

@@ -17,45 +17,67 @@ namespace {
 /// A few dozen prototypes that each use the one before twice would otherwise fill any memory.
 constexpr size_t MaxNodesInInstance = 500'000;
 
-/// Shares the expansions of nested instances, but for the body's first node, which becomes the instance itself.
+/// The error that the copy of a body ends in, where it makes more than `most` nodes: the most an instance may make, or
+/// what the file's copies may still make.
+[[noreturn]] void RefuseCopy(const TX3DPrototype& prototype, size_t most)
+{
+    if (most >= MaxNodesInInstance)
+        throw EX3DError("Prototype \"{}\" expands to more than {} nodes", prototype.X3DName, MaxNodesInInstance);
+    throw EX3DError("Prototype \"{}\" expands to more nodes than a file may make of its prototypes", prototype.X3DName);
+}
+
+/// Shares the expansions of nested instances, but for the body's first node, which becomes the instance itself. A
+/// nested instance left empty is a node of the copy all the same, which the copy stops at once where it passes `most`.
 class TBodySharing final : public TX3DCopySharing {
 public:
-    TBodySharing(TX3DInstancing& instancing, const TX3DNode* first) : FInstancing(instancing), FFirst(first) {}
+    TBodySharing(TX3DInstancing& instancing, const TX3DPrototype& prototype, size_t most)
+        : FInstancing(instancing), FPrototype(prototype), FFirst(prototype.Node->FdChildren.Item(0)), FMost(most)
+    {}
 
     TX3DNode* SharedCopy(const TX3DNode& original) override
     {
-        return &original == FFirst ? nullptr : FInstancing.SharedCopy(original);
+        if (&original == FFirst)
+            return nullptr;
+        TX3DNode* shared = FInstancing.SharedCopy(original);
+        if (FCopied + FInstancing.EmptiesOfTheCopy() > FMost)
+            RefuseCopy(FPrototype, FMost);
+        return shared;
     }
 
     void Copied(const TX3DNode& original, TX3DNode& copy) override
     {
+        ++FCopied;
         if (&original != FFirst)
             FInstancing.Copied(original, copy);
     }
 
 private:
     TX3DInstancing& FInstancing;
+    const TX3DPrototype& FPrototype;
     const TX3DNode* FFirst;
+    size_t FMost;
+    size_t FCopied = 0;
 };
 
 /// The body's copy for the instance `outer`.
 TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, TX3DInstancing& instancing, TX3DNode& outer)
 {
-    TBodySharing sharing(instancing, prototype.Node->FdChildren.Item(0));
+    // Copying stops at the first bound that it passes.
+    size_t& nodesLeft = instancing.NodesLeft;
+    const size_t most = std::min(MaxNodesInInstance, nodesLeft);
+    TBodySharing sharing(instancing, prototype, most);
     instancing.BeginCopy(outer);
     const TScopeExit ended([&] { instancing.EndCopy(); });
     TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share, &sharing);
     TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
-    // Copying stops at the first bound that it passes.
-    size_t& nodesLeft = instancing.NodesLeft;
-    state.Finish(std::min(MaxNodesInInstance, nodesLeft));
+    state.Finish(most);
 
-    if (state.NodeCount() > MaxNodesInInstance)
-        throw EX3DError("Prototype \"{}\" expands to more than {} nodes", prototype.X3DName, MaxNodesInInstance);
-    if (state.NodeCount() > nodesLeft)
-        throw EX3DError("Prototype \"{}\" expands to more nodes than a file may make of its prototypes",
-                        prototype.X3DName);
-    nodesLeft -= state.NodeCount();
+    const size_t made = state.NodeCount() + instancing.EmptiesOfTheCopy();
+    if (made > MaxNodesInInstance)
+        RefuseCopy(prototype, MaxNodesInInstance);
+    if (made > nodesLeft)
+        RefuseCopy(prototype, nodesLeft);
+    nodesLeft -= made;
     return body;
 }
 

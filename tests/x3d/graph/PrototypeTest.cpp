@@ -23,6 +23,8 @@
 #include "x3d/support/Listener.h"
 #include "x3d/support/ModelText.h"
 
+#include <chrono>
+
 namespace tarn {
 namespace {
 
@@ -368,6 +370,25 @@ TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTh
                                       "the bound for its size: from instances of \"Leaf\" on, nested instances of "
                                       "values not met before are left empty",
                                       2 * bound)));
+}
+
+TEST(Prototype, NestedInstancesPastTheBoundFindAnEarlierOfEqualValuesAtOnce)
+{
+    // A thousand leaves of other values in each of a thousand rows: past twice the bound each row leaves most of its
+    // leaves empty, each sought among the earlier ones of its prototype. Compared one by one, that took half a minute.
+    std::string leaves, rows;
+    for (int i = 0; i < 1000; ++i) {
+        leaves += "Leaf { v " + std::to_string(i) + " } ";
+        rows += "Row { } ";
+    }
+    const std::string file = "PROTO Leaf [ inputOutput SFFloat v 0 ] { Transform { children Shape { } } }\n"
+                             "PROTO Row [] { Group { children [ " +
+                             leaves + "] } }\nPROTO Rows [] { Group { children [ " + rows + "] } }\nRows { }\n";
+    const TCapturedWarnings warnings;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ModelFromText(ClassicFile(file)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_THAT(warnings.Texts(), Contains(HasSubstr("are left empty")));
 }
 
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
