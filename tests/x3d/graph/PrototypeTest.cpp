@@ -374,6 +374,9 @@ TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTh
 
 TEST(Prototype, NestedInstancesPastTheBoundFindAnEarlierOfEqualValuesAtOnce)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "It measures time, which the sanitizer's checks of each copied node would take over";
+#endif
     // A thousand leaves of other values in each of a thousand rows: past twice the bound each row leaves most of its
     // leaves empty, each sought among the earlier ones of its prototype. Compared one by one, that took half a minute.
     std::string leaves, rows;
