@@ -12,6 +12,7 @@
 #include "base/text/Strings.h"
 #include "base/url/LoadFailure.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -190,8 +191,63 @@ void WritelnLogMultiline(std::string_view category, std::string_view message)
                         TrimEndingNewline(message)));
 }
 
+namespace {
+
+THeldWarnings*& HeldWarnings()
+{
+    thread_local THeldWarnings* held = nullptr;
+    return held;
+}
+
+} // namespace
+
+THeldWarnings::THeldWarnings() : FEarlier(std::exchange(HeldWarnings(), this)) {}
+
+THeldWarnings::~THeldWarnings()
+{
+    if (!FHolding)
+        return;
+    HeldWarnings() = FEarlier;
+    for (const auto& [warning, undo] : FUndos)
+        undo();
+}
+
+void THeldWarnings::OnUnsaid(std::function<void()> undo)
+{
+    if (THeldWarnings* held = HeldWarnings())
+        held->FUndos.emplace_back(held->FWarnings.size(), std::move(undo));
+}
+
+void THeldWarnings::Say(size_t count)
+{
+    FHolding = false;
+    HeldWarnings() = FEarlier;
+    for (const auto& [warning, undo] : FUndos)
+        if (warning >= count)
+            undo();
+    for (size_t i = 0; i < std::min(count, FWarnings.size()); ++i)
+        WritelnWarning(FWarnings[i].first, FWarnings[i].second);
+}
+
+size_t THeldWarnings::HeldCount()
+{
+    const THeldWarnings* held = HeldWarnings();
+    return held ? held->FWarnings.size() : 0;
+}
+
+bool THeldWarnings::Hold(std::string_view category, std::string_view message)
+{
+    THeldWarnings* held = HeldWarnings();
+    if (!held)
+        return false;
+    held->FWarnings.emplace_back(category, message);
+    return true;
+}
+
 void WritelnWarning(std::string_view category, std::string_view message)
 {
+    if (THeldWarnings::Hold(category, message))
+        return;
     const std::lock_guard lock(State().Mutex);
     WriteText(FormatDot("{}{}{}\n", TimePrefix(), SourcePrefix(), WarningText(category, message)));
     ApplicationProperties().OnWarning.ExecuteAll(category, message);

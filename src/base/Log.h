@@ -4,8 +4,10 @@
 #include "base/text/Format.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The log and the warnings. Any thread may write; listeners are called on the thread that wrote, one text at a time.
@@ -43,6 +45,34 @@ void WritelnWarning(std::string_view category, std::string_view message);
 /// A warning as the log writes it, without the time or the line end: "Warning: category: message".
 std::string WarningText(std::string_view category, std::string_view message);
 void WritelnWarning(std::string_view message);
+
+/// While one lives, the warnings of its thread are held back, in order, for work that may yet be done otherwise and
+/// then say them again; those it does not say go unsaid. The newest of those alive holds them.
+class THeldWarnings {
+public:
+    THeldWarnings();
+    THeldWarnings(const THeldWarnings&) = delete;
+    ~THeldWarnings();
+
+    size_t Count() const { return FWarnings.size(); }
+    /// Ends the holding and says the first `count` warnings.
+    void Say(size_t count);
+
+    /// How many the thread holds now; 0 when none holds them.
+    static size_t HeldCount();
+    /// What undoes the record that the next warning was said, should it go unsaid. Nothing while none holds them.
+    static void OnUnsaid(std::function<void()> undo);
+
+    /// For WritelnWarning: whether it was held.
+    static bool Hold(std::string_view category, std::string_view message);
+
+private:
+    std::vector<std::pair<std::string, std::string>> FWarnings;
+    /// Each with the number of its warning.
+    std::vector<std::pair<size_t, std::function<void()>>> FUndos;
+    THeldWarnings* FEarlier;
+    bool FHolding = true;
+};
 
 /// Warns unless `once` has said it.
 void WritelnWarningOnce(TSaidOnce& once, std::string_view message);

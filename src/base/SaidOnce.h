@@ -39,6 +39,8 @@ public:
         return FSaid.emplace(std::forward<TLike>(key)).second;
     }
     void Reset() { FSaid.clear(); }
+    /// `key` may be said again.
+    void Forget(const TKey& key) { FSaid.erase(key); }
 
 private:
     std::unordered_set<TKey, THash, TEqual> FSaid;

@@ -37,6 +37,32 @@ TEST(Log, WarningsGoToTheLogAndToListeners)
     EXPECT_THAT(warnings.Texts(), ElementsAre("once", "Texture: a.png is missing", "once"));
 }
 
+TEST(Log, HeldWarningsAreSaidInOrderOrNotAtAll)
+{
+    // The records of what a warning that goes unsaid said once are undone, so that it is said when it comes again.
+    const TCapturedWarnings warnings;
+    std::string undone;
+    {
+        THeldWarnings held;
+        for (const char* text : {"a", "b", "c"}) {
+            THeldWarnings::OnUnsaid([&, text] { undone += text; });
+            WritelnWarning(text);
+        }
+        EXPECT_EQ(THeldWarnings::HeldCount(), 3u);
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+        held.Say(2);
+    }
+    EXPECT_EQ(undone, "c");
+    {
+        THeldWarnings dropped;
+        THeldWarnings::OnUnsaid([&] { undone += "d"; });
+        WritelnWarning("d");
+    }
+    EXPECT_EQ(undone, "cd");
+    WritelnWarning("e");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("a", "b", "e"));
+}
+
 TEST(Log, StartsInTheConfigurationFolderWithTheLastTenLines)
 {
     const TTemporaryFolder folder;

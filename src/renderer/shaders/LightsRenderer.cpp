@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLUtils.h"
+#include "renderer/shaders/LightReach.h"
 #include "renderer/shaders/Shader.h"
 #include "scene/SceneCore.h"
 #include "scene/shapes/Shape.h"
@@ -16,6 +17,9 @@
 
 namespace tarn {
 namespace {
+
+/// A list of so many lights is not walked for each shape.
+constexpr size_t ListReachedFrom = 64;
 
 /// Whether the shape has the light among its own. One that the batcher has merged is in no scene.
 bool IsOwnLight(const TShape& shape, const TAbstractLightNode& light)
@@ -101,6 +105,15 @@ void glLightFromX3DLight(GLenum glLight, const TLightInstance& light, const TAbs
 
 } // namespace
 
+TLightsRenderer::TLightsRenderer() = default;
+TLightsRenderer::~TLightsRenderer() = default;
+
+void TLightsRenderer::Reset()
+{
+    FLightsDone.clear();
+    FReaches.clear();
+}
+
 void TLightsRenderer::SetMaxLightsPerShape(uint32_t value)
 {
     FMaxLightsPerShape = GLFeatures->EnableFixedFunction ? std::min(value, GLFeatures->MaxLights) : value;
@@ -124,38 +137,70 @@ void TLightsRenderer::SetGlobalLightsByScene(const TLightInstancesList& lights, 
     FGlobalLightsCount = lights.size();
 }
 
+const TLightReach* TLightsRenderer::Reach(const TLightInstancesList& lights, const TMatrix4& sceneTransform)
+{
+    if (lights.size() < ListReachedFrom)
+        return nullptr;
+    std::vector<TReachOfList>& reaches = FReaches[lights.Items().data()];
+    for (const TReachOfList& reach : reaches)
+        if (reach.Lights.SharesWith(lights) && PerfectlyEquals(reach.SceneTransform, sceneTransform))
+            return reach.Reach->Bounded() ? reach.Reach.get() : nullptr;
+    const TReachOfList& reach = reaches.emplace_back(
+        TReachOfList{lights, sceneTransform, std::make_unique<TLightReach>(lights.Items(), sceneTransform)});
+    return reach.Reach->Bounded() ? reach.Reach.get() : nullptr;
+}
+
 void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights, bool isGlobal, TShader& shader)
 {
     const TX3DEventsEngine* ownScene = shape.ParentScene();
     std::span<const TLightsOfScene> scenes;
     if (isGlobal && ownScene && lights.Items().data() == FGlobalLightsItems && lights.size() == FGlobalLightsCount)
         scenes = FGlobalLightsByScene;
-
-    std::optional<float> sceneScale;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        if (FCount >= FMaxLightsPerShape)
-            return;
+    // Whether the light is among the global lights of the shape's own scene; the next number to look at otherwise.
+    const auto ownSceneEnd = [&](size_t i) -> size_t {
         while (!scenes.empty() && scenes.front().End <= i)
             scenes = scenes.subspan(1);
-        if (!scenes.empty() && scenes.front().Scene == ownScene && scenes.front().Begin <= i) {
-            i = scenes.front().End - 1;
+        return !scenes.empty() && scenes.front().Scene == ownScene && scenes.front().Begin <= i ? scenes.front().End
+                                                                                                : 0;
+    };
+
+    std::optional<float> sceneScale;
+    // In a scene that keeps moving every light may reach every shape.
+    if (const TLightReach* reach = shader.SceneTransformDynamic ? nullptr : Reach(lights, shader.SceneTransform)) {
+        reach->MayReach(shader.ShapeBoundingBoxInWorld(), FReaching);
+        for (const uint32_t i : FReaching)
+            if (ownSceneEnd(i) == 0 && !AddLight(shape, lights[i], isGlobal, shader, sceneScale))
+                return;
+        return;
+    }
+    for (size_t i = 0; i < lights.size(); ++i) {
+        if (const size_t end = ownSceneEnd(i)) {
+            i = end - 1;
             continue;
         }
-
-        const TLightInstance& light = lights[i];
-        if (isGlobal && !light.Node->InternalHeadlight && IsOwnLight(shape, *light.Node))
-            continue;
-        bool lightOn = light.Node->On();
-        if (LightRenderEvent)
-            LightRenderEvent(shape, light, isGlobal, lightOn);
-        if (!lightOn || !RadiusReachesShape(light, shader, sceneScale))
-            continue;
-
-        if (GLFeatures->EnableFixedFunction)
-            SetFixedFunctionLight(light, shader);
-        shader.EnableLight(light);
-        ++FCount;
+        if (!AddLight(shape, lights[i], isGlobal, shader, sceneScale))
+            return;
     }
+}
+
+bool TLightsRenderer::AddLight(TShape& shape, const TLightInstance& light, bool isGlobal, TShader& shader,
+                               std::optional<float>& sceneScale)
+{
+    if (FCount >= FMaxLightsPerShape)
+        return false;
+    if (isGlobal && !light.Node->InternalHeadlight && IsOwnLight(shape, *light.Node))
+        return true;
+    bool lightOn = light.Node->On();
+    if (LightRenderEvent)
+        LightRenderEvent(shape, light, isGlobal, lightOn);
+    if (!lightOn || !RadiusReachesShape(light, shader, sceneScale))
+        return true;
+
+    if (GLFeatures->EnableFixedFunction)
+        SetFixedFunctionLight(light, shader);
+    shader.EnableLight(light);
+    ++FCount;
+    return true;
 }
 
 void TLightsRenderer::SetFixedFunctionLight(const TLightInstance& light, const TShader& shader)

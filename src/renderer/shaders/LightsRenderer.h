@@ -2,13 +2,16 @@
 
 #include "base/Delegate.h"
 #include "math/Matrix.h"
+#include "x3d/graph/traverse/Instances.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
 
 class TAbstractLightNode;
-class TLightInstancesList;
+class TLightReach;
 class TShader;
 class TShape;
 class TX3DEventsEngine;
@@ -32,8 +35,11 @@ public:
     /// May be empty.
     TLightRenderEvent LightRenderEvent;
 
+    TLightsRenderer();
+    ~TLightsRenderer();
+
     /// For the start of a pass, when all lights of the fixed-function pipeline are off.
-    void Reset() { FLightsDone.clear(); }
+    void Reset();
 
     /// 0 at first. The fixed-function pipeline may allow fewer than are asked for.
     uint32_t MaxLightsPerShape() const { return FMaxLightsPerShape; }
@@ -57,7 +63,14 @@ private:
         bool operator==(const TSlot&) const = default;
     };
 
+    /// Where the list's lights reach, for a list so long that walking it for each shape would cost more than the
+    /// shapes; null for a short one.
+    const TLightReach* Reach(const TLightInstancesList& lights, const TMatrix4& sceneTransform);
+
     void AddLights(TShape& shape, const TLightInstancesList& lights, bool isGlobal, TShader& shader);
+    /// False once the shape has all the lights it may have.
+    bool AddLight(TShape& shape, const TLightInstance& light, bool isGlobal, TShader& shader,
+                  std::optional<float>& sceneScale);
     void SetFixedFunctionLight(const TLightInstance& light, const TShader& shader);
     void DisableUnusedFixedFunctionLights();
 
@@ -71,6 +84,16 @@ private:
     std::vector<TLightsOfScene> FGlobalLightsByScene;
     const TLightInstance* FGlobalLightsItems = nullptr;
     size_t FGlobalLightsCount = 0;
+
+    /// Of the long lists of this pass, by their items. Each holds its list, so that no other takes its place.
+    struct TReachOfList {
+        TLightInstancesList Lights;
+        TMatrix4 SceneTransform;
+        std::unique_ptr<TLightReach> Reach;
+    };
+    std::unordered_map<const TLightInstance*, std::vector<TReachOfList>> FReaches;
+    /// The lights that may reach the shape being rendered.
+    std::vector<uint32_t> FReaching;
 };
 
 } // namespace tarn

@@ -84,10 +84,18 @@ public:
     void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items,
                       size_t first = 0)
     {
-        const size_t end = first + items.size();
+        CopyPerPointBy(
+            name, target, items.size(), [&](size_t item) -> const T& { return items[item]; }, first);
+    }
+
+    /// The same for `count` items that `item(number)` gives, only for those of the points that are drawn.
+    template <class T>
+    void CopyPerPointBy(std::string_view name, TInterleaved<T> target, size_t count, auto item, size_t first = 0)
+    {
+        const size_t end = first + count;
         const auto copy = [&](size_t element, size_t point) {
             if (point >= first)
-                target[element] = items[point - first];
+                target[element] = item(point - first);
         };
         if (FShared) {
             const std::span<const uint32_t> points = FShared->PointOfElement;
@@ -120,7 +128,7 @@ public:
             const size_t last = std::min(end, ElementCount());
             ForEachStretchInParallel(last > first ? last - first : 0, [&](size_t begin, size_t stop) {
                 for (size_t element = first + begin; element < first + stop; ++element)
-                    target[element] = items[element - first];
+                    target[element] = item(element - first);
             });
         }
     }

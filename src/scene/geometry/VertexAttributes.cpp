@@ -135,28 +135,37 @@ void TVertexAttributes::FillSkin(TElementWriter& writer) const
 {
     // An index of the file that names no joint of the skin names nothing: its weight counts for nothing, and the
     // shader never looks past the skin's matrices. A point that only such joints weigh stays where it is, as on the
-    // CPU: the shader knows it by a first joint of -1.
-    TVector4List weights(FSkin->Weights.begin(), FSkin->Weights.end());
-    TVector4List joints(FSkin->Joints.size() / 4);
-    for (size_t point = 0; point < joints.size(); ++point) {
+    // CPU: the shader knows it by a first joint of -1. Made for the points that are drawn alone, as the lists may be
+    // those of many shapes.
+    const std::span<const TVector4> given = FSkin->Weights;
+    const size_t jointsCount = FSkin->Joints.size() / 4;
+    const auto ofPoint = [&](size_t point) {
+        std::pair<TVector4, TVector4> weightsJoints;
+        auto& [weights, joints] = weightsJoints;
+        if (point < given.size())
+            weights = given[point];
+        if (point >= jointsCount)
+            return weightsJoints;
         bool named = false;
         for (int i = 0; i < 4; ++i) {
             const int32_t joint = FSkin->Joints[4 * point + i];
             if (joint >= 0 && size_t(joint) < FSkinJointCount) {
-                joints[point][i] = float(joint);
-                named = named || (point < weights.size() && weights[point][i] != 0);
-            } else if (point < weights.size()) {
-                joints[point][i] = 0;
-                weights[point][i] = 0;
+                joints[i] = float(joint);
+                named = named || (point < given.size() && weights[i] != 0);
+            } else if (point < given.size()) {
+                weights[i] = 0;
             }
         }
-        if (!named && point < weights.size() && FSkin->Weights[point] != TVector4()) {
-            joints[point] = Vector4(-1, 0, 0, 0);
-            weights[point] = Vector4(1, 0, 0, 0);
+        if (!named && point < given.size() && given[point] != TVector4()) {
+            joints = Vector4(-1, 0, 0, 0);
+            weights = Vector4(1, 0, 0, 0);
         }
-    }
-    writer.CopyPerPoint("skinWeights0", FArrays.Attributes<TVector4>(*FArrays.SkinWeights0Offset()), weights);
-    writer.CopyPerPoint("skinJoints0", FArrays.Attributes<TVector4>(*FArrays.SkinJoints0Offset()), joints);
+        return weightsJoints;
+    };
+    writer.CopyPerPointBy("skinWeights0", FArrays.Attributes<TVector4>(*FArrays.SkinWeights0Offset()), given.size(),
+                          [&](size_t point) { return ofPoint(point).first; });
+    writer.CopyPerPointBy("skinJoints0", FArrays.Attributes<TVector4>(*FArrays.SkinJoints0Offset()), jointsCount,
+                          [&](size_t point) { return ofPoint(point).second; });
 }
 
 } // namespace tarn

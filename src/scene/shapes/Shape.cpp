@@ -300,17 +300,18 @@ std::optional<TBox3D> TShape::PosedBoundingBox()
 {
     if (!PosedByShader() || (Node() && !Node()->BBox().IsEmpty()))
         return std::nullopt;
-    const TSkinNode& skin = *FOriginalState.Skin;
+    TSkinNode& skin = *FOriginalState.Skin;
     const std::span<const TMatrix4> joints = skin.InternalJointMatrix();
     if (joints.empty() || joints.size() != skin.FdJoints.Count())
         return std::nullopt;
 
-    std::unique_ptr<TSkinnedBounds>& bounds = Seldom().SkinnedBounds;
+    std::shared_ptr<const TSkinnedBounds>& bounds = Seldom().SkinnedBounds;
     if (!bounds) {
-        const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
-        bounds = std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
-                                                  FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()),
-                                                  joints.size());
+        const TCoordinates coordinates = FOriginalGeometry->InternalCoord(FOriginalState).value_or(TCoordinates());
+        const TSkinWeightsJoints skinning = FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints());
+        bounds = skin.InternalSkinnedBounds().Bounds(coordinates, skinning, joints.size());
+        if (!bounds)
+            bounds = std::make_shared<const TSkinnedBounds>(coordinates.Points, skinning, joints.size());
     }
     return bounds->Posed(joints);
 }

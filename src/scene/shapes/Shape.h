@@ -208,7 +208,7 @@ private:
         TNormalsCache Normals;
         std::optional<TBoundingSphere> BoundingSphere;
         std::optional<size_t> VerticesCount;
-        std::unique_ptr<TSkinnedBounds> SkinnedBounds;
+        std::shared_ptr<const TSkinnedBounds> SkinnedBounds;
         std::unique_ptr<TTriangleOctree> OctreeTriangles;
         /// Only for a shape that collides as its box.
         std::unique_ptr<TTriangleOctree> DrawnTriangles;

@@ -5,7 +5,11 @@
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -176,7 +180,89 @@ bool MayShare(TX3DNode& instance, TX3DNode& outer)
            !DependsOnPlace(instance);
 }
 
+/// Whether copies of the instance might share one expansion, as `MayShare` finds for some instance around it.
+bool MightShare(const TX3DNode& instance)
+{
+    const TX3DPrototypeNode* source = SourceOfInstance(instance);
+    if (!source || !instance.X3DName().empty() || !source->X3DName().empty() || source->Events().size() > 0)
+        return false;
+    for (const TX3DField& field : source->Fields())
+        if (field.AccessType() != TX3DAccessType::atInitializeOnly)
+            return false;
+    return true;
+}
+
 } // namespace
+
+const TX3DInstancing::TCopySize& TX3DInstancing::CopySize(const TX3DPrototype& prototype)
+{
+    const auto [found, first] = FCopySizes.try_emplace(&prototype);
+    TCopySize& size = found->second;
+    if (!first)
+        return size;
+
+    // The nodes that a deep copy reaches, each once, as `TX3DNodeDeepCopyState` does.
+    std::unordered_set<const TX3DNode*> seen;
+    std::vector<const TX3DNode*> pending;
+    size_t asked = 0;
+    const auto reach = [&](const TX3DNode* node) {
+        if (!node)
+            return;
+        ++asked;
+        if (seen.insert(node).second)
+            pending.push_back(node);
+    };
+    const auto reachAll = [&](const TX3DField* field) {
+        if (!field)
+            return;
+        if (const TSFNode* link = field->As<TSFNode>()) {
+            if (!link->WeakLink())
+                reach(link->Value());
+        } else if (const TMFNode* list = field->As<TMFNode>()) {
+            for (size_t i = 0; i < list->Count(); ++i)
+                if (!list->WeakItem(i))
+                    reach(list->Item(i));
+        }
+    };
+
+    reach(prototype.Node.Get());
+    while (!pending.empty()) {
+        const TX3DNode& node = *pending.back();
+        pending.pop_back();
+        asked = 0;
+        if (&node != prototype.Node.Get() && MightShare(node))
+            size.Exact = false;
+        if (const auto* root = NodeCast<TX3DRootNode>(&node);
+            root && (root->TopLevelMetadata().Count() > 0 || !root->ExportedNames.empty() ||
+                     !root->ImportedNames.Entries().empty()))
+            size.Exact = false;
+
+        reachAll(node.VRML1ChildrenField());
+        for (const TX3DField& field : node.Fields())
+            if (field.Is<TSFNode>() || field.Is<TMFNode>()) {
+                reachAll(field.DefaultValue());
+                reachAll(&field);
+            }
+        const TNodeStatements& statements = node.Statements();
+        for (const auto& route : statements.Routes) {
+            reach(route->SourceNode());
+            reach(route->DestinationNode());
+        }
+        for (const auto& statement : statements.Imports) {
+            reach(statement->InlineNode.Get());
+            reach(statement->ImportedNode.Get());
+        }
+        for (const auto& statement : statements.Exports)
+            reach(statement->ExportedNode.Get());
+        if (node.PrototypeInstance()) {
+            reach(node.PrototypeInstanceSourceNode());
+            reach(node.PrototypeInstanceHelpers());
+        }
+        size.MostAtOnce = std::max(size.MostAtOnce, asked);
+    }
+    size.Nodes = seen.size();
+    return size;
+}
 
 size_t TX3DInstancing::Bound() const
 {

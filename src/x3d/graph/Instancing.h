@@ -1,14 +1,24 @@
 #pragma once
 
+#include "base/Errors.h"
 #include "base/SaidOnce.h"
 #include "x3d/graph/NodeObserver.h"
 
+#include <exception>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarn {
 
+class TX3DPrototype;
 class TX3DPrototypeBase;
+
+/// Ends a load that counts, which then proves nothing.
+struct EX3DCountUncertain : EError {
+    using EError::EError;
+};
 
 /// What the prototype instances of one load have in common: how many nodes their copies have made and may still
 /// make, and the expansions that nested instances share.
@@ -54,13 +64,49 @@ public:
     /// written outside any body is copied whole, however many there are.
     class [[nodiscard]] TBodyRead {
     public:
-        explicit TBodyRead(TX3DInstancing& instancing) : FInstancing(instancing) { ++FInstancing.FBodiesRead; }
+        explicit TBodyRead(TX3DInstancing& instancing) : FInstancing(instancing)
+        {
+            ++FInstancing.FBodiesRead;
+            // A body read after instances that were only counted may share otherwise than it would after their copies.
+            if (FInstancing.Counting && FInstancing.Counting->Counted)
+                FInstancing.Counting->Uncertain = true;
+        }
         TBodyRead(const TBodyRead&) = delete;
         ~TBodyRead() { --FInstancing.FBodiesRead; }
 
     private:
         TX3DInstancing& FInstancing;
     };
+
+    bool ReadingBody() const { return FBodiesRead > 0; }
+
+    /// A load that counts the copies of the instances written outside any body, in place of making them, to tell
+    /// before any is made whether they pass what the load may copy. The first instance of each prototype is made, to
+    /// show that an instance gives no warnings of its own; each other stands as a node of the class of the body's
+    /// first node, with no content.
+    struct TCounting {
+        /// The error that the load ends in, thrown where the copies pass the bound, and how many warnings came before.
+        std::exception_ptr Refusal;
+        size_t WarningsBefore = 0;
+        /// Some instance was counted rather than made.
+        bool Counted = false;
+        /// Something came that the count cannot foresee for certain: it proves nothing, and the count stops.
+        bool Uncertain = false;
+        std::unordered_set<const TX3DPrototype*> Made;
+    };
+    std::optional<TCounting> Counting;
+
+    /// What a copy of the body makes for an instance outside any body, found once for each prototype by a walk of
+    /// the body, which holds the expansions of its own nested instances.
+    struct TCopySize {
+        size_t Nodes = 0;
+        /// The most nodes that the copy of one node asks for at once.
+        size_t MostAtOnce = 0;
+        /// False where a copy might make fewer: a nested instance in it may share an expansion, or a node's copy asks
+        /// for nodes of its own.
+        bool Exact = true;
+    };
+    const TCopySize& CopySize(const TX3DPrototype& prototype);
 
     /// Begins the copy of a prototype's body for the instance `outer`, whose values the IS clauses in it take.
     void BeginCopy(TX3DNode& outer);
@@ -109,6 +155,7 @@ private:
     size_t FNestedCopied = 0;
 
     std::unordered_map<const TX3DPrototypeBase*, TKinds> FExpansions;
+    std::unordered_map<const TX3DPrototype*, TCopySize> FCopySizes;
     std::unordered_map<const TX3DNode*, TDecision> FDecisions;
     /// The nodes that stand for instances left empty, until a body holds them.
     std::vector<TNodeRef> FEmpty;

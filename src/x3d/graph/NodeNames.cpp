@@ -23,7 +23,8 @@ void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DN
         FormatDot("Node name \"{}\" used multiple times for different nodes ({} and {}). This is not allowed in X3D.",
                   name, earlier.X3DType(), later.X3DType());
     // The advice is the same for every name of a file.
-    if (AdviseOnNamesakes && AdvisedFiles.First(WarningSource()))
+    if (AdviseOnNamesakes && AdvisedFiles.First(WarningSource())) {
+        THeldWarnings::OnUnsaid([file = std::string(WarningSource())] { AdvisedFiles.Forget(file); });
         message +=
             "\n"
             "  Possible reasons:\n"
@@ -31,6 +32,7 @@ void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DN
             "input had non-unique names. Regenerate this X3D model using latest Tarn tools.\n"
             "  2. You opened a VRML model with non-unique names. Non-unique names are valid in VRML, but we "
             "recommend to upgrade all VRML models to X3D and make names unique.";
+    }
     WritelnWarning(message);
 }
 

@@ -1,6 +1,7 @@
 #include "x3d/graph/PrototypeNode.h"
 
 #include "base/Guards.h"
+#include "base/Log.h"
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Instancing.h"
@@ -56,6 +57,46 @@ TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, TX3DInstancing& 
                         prototype.X3DName);
     nodesLeft -= state.NodeCount();
     return body;
+}
+
+/// Counts the copy that an instance outside any body would make, and throws where the load would end there, as
+/// `CopyBody` would. Null when the instance is to be made.
+TNodeRef CountCopy(const TX3DPrototype& prototype, TX3DInstancing& instancing, TX3DPrototypeNode& instance)
+{
+    TX3DInstancing::TCounting& counting = *instancing.Counting;
+    const TX3DInstancing::TCopySize& size = instancing.CopySize(prototype);
+    if (counting.Uncertain || !size.Exact) {
+        counting.Uncertain = true;
+        throw EX3DCountUncertain("The copies of the prototypes are not foreseen");
+    }
+
+    size_t& nodesLeft = instancing.NodesLeft;
+    const size_t most = std::min(MaxNodesInInstance, nodesLeft);
+    if (size.Nodes > most) {
+        // The copy stops once it has passed `most`, by at most what the copy of one node asks for.
+        const size_t stop = std::min(size.Nodes, most + size.MostAtOnce);
+        if (nodesLeft < MaxNodesInInstance && stop > MaxNodesInInstance) {
+            counting.Uncertain = true;
+            throw EX3DCountUncertain("The copies of the prototypes are not foreseen");
+        }
+        counting.WarningsBefore = THeldWarnings::HeldCount();
+        counting.Refusal = nodesLeft >= MaxNodesInInstance
+                               ? std::make_exception_ptr(EX3DError("Prototype \"{}\" expands to more than {} nodes",
+                                                                   prototype.X3DName, MaxNodesInInstance))
+                               : std::make_exception_ptr(EX3DError(
+                                     "Prototype \"{}\" expands to more nodes than a file may make of its prototypes",
+                                     prototype.X3DName));
+        std::rethrow_exception(counting.Refusal);
+    }
+    if (counting.Made.insert(&prototype).second)
+        return nullptr;
+
+    nodesLeft -= size.Nodes;
+    counting.Counted = true;
+    TNodeRef counted = CreateWithMembers(*prototype.Node->FdChildren.Item(0));
+    counted->SetX3DName(instance.X3DName());
+    counted->SetPrototypeInstance(&instance, nullptr);
+    return counted;
 }
 
 /// The instance is going to hold the rest of the body, so a script there that held the instance would close a cycle.
@@ -123,6 +164,11 @@ TNodeRef TX3DPrototypeNode::Instantiate(TX3DInstancing& instancing)
     }
     if (!definition->Node || definition->Node->FdChildren.Count() == 0)
         throw EX3DPrototypeInstantiateError("Prototype \"{}\" has no nodes, cannot instantiate", definition->X3DName);
+    const bool counting = instancing.Counting && !instancing.ReadingBody();
+    if (counting)
+        if (TNodeRef counted = CountCopy(*definition, instancing, *this))
+            return counted;
+    const size_t warningsBefore = THeldWarnings::HeldCount();
 
     const TNodePtr<TX3DRootNode> body = CopyBody(*definition, instancing, *this);
     ResolveIsClauses(*body, *this);
@@ -136,6 +182,11 @@ TNodeRef TX3DPrototypeNode::Instantiate(TX3DInstancing& instancing)
     if (instance->PrototypeInstance())
         SetPrototypeInstance(instance->PrototypeInstanceSourceNode(), instance->PrototypeInstanceHelpers());
     instance->SetPrototypeInstance(this, body);
+    // The other instances of the prototype, which are only counted, would warn alike.
+    if (counting && THeldWarnings::HeldCount() != warningsBefore) {
+        instancing.Counting->Uncertain = true;
+        throw EX3DCountUncertain("The instances of a prototype warn");
+    }
     return instance;
 }
 

@@ -40,6 +40,11 @@ TX3DInstancing& TX3DReader::Instancing() const
     return *FInstancing;
 }
 
+bool TX3DReader::ReadsExternalPrototypes()
+{
+    return ExternalInstancing() != nullptr;
+}
+
 TX3DReader::TExternalPrototypesRead::TExternalPrototypesRead(const TX3DReader& reader)
     : FEarlier(std::exchange(ExternalInstancing(), (reader.Instancing(), reader.FInstancing)))
 {}

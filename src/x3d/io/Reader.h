@@ -55,6 +55,9 @@ public:
 
     /// While the files of the reader's external prototypes are read: their readers take its instancing, so that the
     /// prototypes of one load multiply together, as those of one file do.
+    /// Whether the files of some reader's external prototypes are being read, on this thread.
+    static bool ReadsExternalPrototypes();
+
     class [[nodiscard]] TExternalPrototypesRead {
     public:
         explicit TExternalPrototypesRead(const TX3DReader& reader);

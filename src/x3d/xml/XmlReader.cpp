@@ -6,11 +6,13 @@
 #include "base/xml/XMLDocument.h"
 #include "base/xml/XMLUnread.h"
 #include "x3d/fields/GrowingGraph.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NodeReading.h"
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/xml/Statements.h"
+#include "x3d/xml/XmlCopiesForecast.h"
 
 namespace tarn {
 namespace {
@@ -96,12 +98,59 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
     ApplyLengthUnit(root, reader);
 }
 
+/// As for the classic encoding: a file whose instances outside prototype bodies are foreseen to copy at least half
+/// of what a load may copy, while the bodies copy little, is read once counting their copies first.
+bool MayPassTheBound(TDOMElement x3d)
+{
+    if (TX3DReader::ReadsExternalPrototypes())
+        return false;
+    const std::optional<TDOMElement> scene = x3d.TryChild("Scene");
+    const std::optional<TCopiesForecast> forecast = scene ? ForecastXmlCopies(*scene) : std::nullopt;
+    return forecast && forecast->OutsideBodies >= TX3DInstancing().NodesLeft / 2 &&
+           forecast->InBodies <= 2 * TX3DInstancing::CopiedBeforeSharing;
+}
+
+/// The error that the load would end in where the copies pass the bound, after the warnings that it would give
+/// first; null when they do not, or the count cannot tell. The read marks nothing in the document, and forgets none of
+/// its text.
+std::exception_ptr CountedRefusal(TDOMElement x3d, const std::string& baseUrl, const TXMLDocument* document)
+{
+    THeldWarnings held;
+    std::exception_ptr refusal;
+    size_t warningsBefore = 0;
+    try {
+        const TXMLUncountedReads uncounted(x3d);
+        const TGrowingGraph growing;
+        TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
+        reader.SourceDocument = document;
+        const TX3DInstancing::TCounting& counting = reader.Instancing().Counting.emplace();
+        try {
+            const TDOMElement scene = x3d.Child("Scene");
+            const TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
+            ParseHeader(x3d, *root, reader);
+            ParseXMLRootStatements(scene, *root, true, reader);
+        } catch (const EError&) {
+            // Unless it is the refusal, the real read ends in it too.
+        }
+        refusal = counting.Refusal;
+        warningsBefore = counting.WarningsBefore;
+    } catch (const EError&) {
+        return nullptr;
+    }
+    if (refusal)
+        held.Say(warningsBefore);
+    return refusal;
+}
+
 /// `forgetsReadText` where the reader owns the document, which it reads only once. The document, when given, is the
 /// element's, and tells the lines of errors.
 TNodePtr<TX3DRootNode> LoadX3DXml(TDOMElement x3d, const std::string& baseUrl, bool forgetsReadText,
                                   const TXMLDocument* document)
 {
     Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
+    if (MayPassTheBound(x3d))
+        if (const std::exception_ptr refusal = CountedRefusal(x3d, baseUrl, document))
+            std::rethrow_exception(refusal);
     const TGrowingGraph growing;
     TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
     reader.ForgetsReadText = forgetsReadText;

@@ -1,5 +1,6 @@
 #include "renderer/shaders/LightsRenderer.h"
 
+#include "base/text/Format.h"
 #include "renderer/shaders/Shader.h"
 #include "scene/shapes/Shape.h"
 #include "support/OpenGL.h"
@@ -80,6 +81,27 @@ TEST_F(LightsRenderer, TakesGlobalLightsFirstAndOnlyThoseThatReachTheShape)
     EXPECT_THAT(Render(&global, &local), ElementsAre(1, 3));
     SwitchOnOnlyGlobalLights();
     EXPECT_THAT(Render(&global, &local), ElementsAre(1, 2));
+}
+
+TEST_F(LightsRenderer, FindsInALongListTheLightsThatReachTheShape)
+{
+    // Of a hundred lights in a row, whose radius bounds their reach, only the one at the box reaches it; the others
+    // of the list are taken as a walk of it would take them.
+    using testing::ElementsAre;
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += FormatDot("PointLight {{ intensity {} location {} 0 0 radius 4.5 }} ", i, 10 * i - 500);
+    text +=
+        R"(SpotLight { intensity 200 location 0 3 0 radius 2.5 } PointLight { intensity 201 location 900 0 0 radius -1 }
+               DirectionalLight { intensity 202 } SpotLight { intensity 203 location 0 3.6 0 radius 2.5 })";
+    const auto lights = Lights(text);
+
+    Renderer.SetMaxLightsPerShape(8);
+    EXPECT_THAT(Render(nullptr, &lights), ElementsAre(50, 200, 201, 202));
+    Renderer.SetMaxLightsPerShape(2);
+    EXPECT_THAT(Render(nullptr, &lights), ElementsAre(50, 200));
+    Dynamic = true;
+    EXPECT_THAT(Render(nullptr, &lights), ElementsAre(0, 1));
 }
 
 TEST_F(LightsRenderer, ALightMovesWithEachPlaceOfItsScene)

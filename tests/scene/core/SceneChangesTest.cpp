@@ -253,6 +253,25 @@ TEST_F(SceneChangesTest, ASkinnedShapeIsBoundedWhereItsJointsPutIt)
     }
 }
 
+TEST_F(SceneChangesTest, SkinnedShapesOfTheSameArraysShareTheirBoundsUntilTheArraysChange)
+{
+    // Two shapes of one geometry skin the same arrays; a new value of the points is bounded anew in both.
+    const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 8, .TextureFloat = true});
+    Load(R"(Skin {
+        skeleton DEF Root Transform { children DEF Lift Transform { translation 0 4 0 } }
+        joints [ USE Root USE Lift ]
+        shapes [
+          Shape { geometry DEF G PointSet { coord DEF C Coordinate { point [ 0 0 0, 2 0 0 ] }
+            skinJoints0 [ 0 0 0 0, 1 0 0 0 ] skinWeights0 [ 1 0 0 0, 1 0 0 0 ] } }
+          Shape { geometry USE G } ] })");
+    for (const size_t shape : {0, 1})
+        EXPECT_THAT(Shape(shape).LocalBoundingBox().Data[1], IsNear(Vector3(2, 4, 0))) << shape;
+
+    Send<TMFVec3f>("C", "point", {{0, 0, 0}, {3, 0, 1}});
+    for (const size_t shape : {0, 1})
+        EXPECT_THAT(Shape(shape).LocalBoundingBox().Data[1], IsNear(Vector3(3, 4, 1))) << shape;
+}
+
 TEST_F(SceneChangesTest, AJointIndexPastTheSkinsJointsNamesNothingInTheBounds)
 {
     // Such an index costs nothing however large: the first point follows the root, the second, weighed only by joints

@@ -160,6 +160,64 @@ TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
     EXPECT_EQ(instancing.NodesLeft, 1);
 }
 
+TEST(Prototype, TheSizeOfACopyIsFoundWithoutMakingIt)
+{
+    const struct {
+        std::string Prototypes;
+        bool Exact;
+    } cases[] = {
+        {"PROTO P [] { Transform { children [ DEF S Shape { geometry Box {} } Transform { children USE S } ] } }",
+         true},
+        {"PROTO P [ inputOutput SFVec3f t 0 0 0 ] { DEF T Transform { translation IS t } WorldInfo {} "
+         "ROUTE T.translation_changed TO T.set_center }",
+         true},
+        {"PROTO Q [ inputOutput SFFloat s 1 ] { Shape { geometry Sphere {} } }\n"
+         "PROTO P [] { Group { children [ Q {} Q { s 2 } ] } }",
+         true},
+        {"PROTO P [] { Group { metadata MetadataString {} } Script { inputOutput SFNode n NULL } }", true},
+        // The expansions of such nested instances may be shared with those of earlier instances.
+        {"PROTO Q [ initializeOnly SFFloat s 1 ] { Shape { geometry Sphere {} } }\n"
+         "PROTO P [] { Group { children [ Q {} Q {} ] } }",
+         false},
+    };
+    for (const auto& [prototypes, exact] : cases) {
+        const auto root = ModelFromText(ClassicFile(prototypes));
+        const auto prototype = std::dynamic_pointer_cast<TX3DPrototype>(root->Statements().Prototypes.back());
+        ASSERT_TRUE(prototype);
+        TX3DInstancing instancing;
+        const TX3DInstancing::TCopySize size = instancing.CopySize(*prototype);
+        EXPECT_EQ(size.Exact, exact) << prototypes;
+        const size_t before = instancing.NodesLeft;
+        CreatePrototypeNode("", "", prototype)->Instantiate(instancing);
+        EXPECT_EQ(size.Nodes, before - instancing.NodesLeft) << prototypes;
+    }
+}
+
+TEST(Prototype, InstancesThatPassTheBoundAreRefusedBeforeTheyAreCopied)
+{
+    // A thousand nodes 1,100 times: the warnings before the instance that passes the bound are given, those after
+    // are not, as when the copies are made.
+    std::string body, xmlBody, classic = "UnknownBefore {}\n", xml = "<UnknownBefore/>";
+    for (int i = 1; i < 1000; ++i) {
+        body += "WorldInfo { } ";
+        xmlBody += "<WorldInfo/>";
+    }
+    for (int i = 0; i < 1100; ++i) {
+        classic += "Big { }\n";
+        xml += "<ProtoInstance name='Big'/>";
+    }
+    classic = "PROTO Big [] { Group { children [ " + body + "] } }\n" + classic + "UnknownAfter {}\n";
+    xml = "<ProtoDeclare name='Big'><ProtoBody><Group>" + xmlBody + "</Group></ProtoBody></ProtoDeclare>" + xml +
+          "<UnknownAfter/>";
+
+    for (const std::string& file : {ClassicFile(classic), XmlFile(xml)}) {
+        const TCapturedWarnings warnings;
+        EXPECT_ERROR(ModelFromText(file), EX3DError,
+                     "Prototype \"Big\" expands to more nodes than a file may make of its prototypes");
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("UnknownBefore"))) << file.substr(0, 20);
+    }
+}
+
 /// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default
 /// as many as a load copies before its nested instances share.
 /// With `nested`, the instances stand in the body of another prototype, never used, as the instances that multiply do.

@@ -14,6 +14,9 @@
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <functional>
+#include <unordered_map>
+
 namespace tarn {
 namespace {
 
@@ -25,9 +28,37 @@ struct TSkinnedShape {
     TShapeNode* Node;
     std::span<const TVector3> Points;
     TSkinWeightsJoints Skinning;
+    /// The first shape of those before it that skins the same arrays, whose boxes are its own; or its own index.
+    size_t SameAs = 0;
     /// One for each animation.
     std::vector<TBox3D> Boxes = {};
 };
+
+/// The primitives of a mesh often share their accessors, whose points are then skinned and checked once for all.
+struct TSkinnedArrays {
+    const void* Points;
+    const void* Weights;
+    const void* Joints;
+    size_t PointCount;
+    size_t WeightCount;
+    size_t JointCount;
+
+    bool operator==(const TSkinnedArrays&) const = default;
+};
+
+struct TSkinnedArraysHash {
+    size_t operator()(const TSkinnedArrays& arrays) const
+    {
+        return std::hash<const void*>()(arrays.Points) ^ (std::hash<const void*>()(arrays.Weights) << 1) ^
+               (std::hash<const void*>()(arrays.Joints) << 2) ^ arrays.PointCount;
+    }
+};
+
+TSkinnedArrays ArraysOf(std::span<const TVector3> points, const TSkinWeightsJoints& skinning)
+{
+    return {points.data(), skinning.Weights.data(), skinning.Joints.data(),
+            points.size(), skinning.Weights.size(), skinning.Joints.size()};
+}
 
 /// A joint without weight is never looked up.
 bool SkinningFits(const TSkinWeightsJoints& skinning, size_t pointCount, size_t jointCount)
@@ -42,7 +73,9 @@ bool SkinningFits(const TSkinWeightsJoints& skinning, size_t pointCount, size_t 
     return true;
 }
 
-std::optional<TSkinnedShape> CheckShape(TShapeNode& shape, size_t jointCount)
+/// `fits` remembers the arrays already checked.
+std::optional<TSkinnedShape> CheckShape(TShapeNode& shape, size_t jointCount,
+                                        std::unordered_map<TSkinnedArrays, bool, TSkinnedArraysHash>& fits)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
     const auto refuse = [&](std::string_view reason) {
@@ -56,7 +89,10 @@ std::optional<TSkinnedShape> CheckShape(TShapeNode& shape, size_t jointCount)
     const std::optional<TSkinWeightsJoints> skinning = geometry.SkinWeightsJoints();
     if (!skinning || skinning->Weights.empty() || skinning->Joints.empty())
         return refuse("no JOINTS_0 and WEIGHTS_0 information in the mesh");
-    if (!SkinningFits(*skinning, points->Count(), jointCount))
+    const auto [known, first] = fits.try_emplace(ArraysOf(points->Items(), *skinning));
+    if (first)
+        known->second = SkinningFits(*skinning, points->Count(), jointCount);
+    if (!known->second)
         return refuse("JOINTS_0 and WEIGHTS_0 do not fit its points or the joints of the skin");
     return TSkinnedShape{&shape, points->Items(), *skinning};
 }
@@ -124,9 +160,14 @@ void CalculateSkinnedShapesBoundingBoxes(TSkinNode& skin, const TGltf::TSkin& so
     const TTimerResult start = Timer();
 
     std::vector<TSkinnedShape> shapes;
+    std::unordered_map<TSkinnedArrays, bool, TSkinnedArraysHash> fits;
+    std::unordered_map<TSkinnedArrays, size_t, TSkinnedArraysHash> firstOfArrays;
     for (TX3DNode* node : skin.FdShapes)
-        if (std::optional<TSkinnedShape> shape = CheckShape(*NodeCast<TShapeNode>(node), source.Joints.size()))
+        if (std::optional<TSkinnedShape> shape = CheckShape(*NodeCast<TShapeNode>(node), source.Joints.size(), fits)) {
+            shape->SameAs =
+                firstOfArrays.try_emplace(ArraysOf(shape->Points, shape->Skinning), shapes.size()).first->second;
             shapes.push_back(std::move(*shape));
+        }
 
     TAnimationSampler sampler(source, scene);
     std::vector<TMatrix4> jointMatrices(source.Joints.size());
@@ -143,13 +184,15 @@ void CalculateSkinnedShapesBoundingBoxes(TSkinNode& skin, const TGltf::TSkin& so
             for (size_t i = 0; i < jointMatrices.size(); ++i)
                 jointMatrices[i] = sampler.NodeTransform(source.Joints[i]) * skin.InverseBindMatrices()[i];
             for (TSkinnedShape& shape : shapes)
-                shape.Boxes.back().Include(PosedBox(shape, jointMatrices));
+                if (shape.SameAs == size_t(&shape - shapes.data()))
+                    shape.Boxes.back().Include(PosedBox(shape, jointMatrices));
         }
     }
 
     for (const TSkinnedShape& shape : shapes)
         for (size_t i = 0; i < animations.size(); ++i)
-            SetBBoxWhenAnimationStarts(*animations[i].TimeSensor, *shape.Node, shape.Boxes[i], scene.RootNode);
+            SetBBoxWhenAnimationStarts(*animations[i].TimeSensor, *shape.Node, shapes[shape.SameAs].Boxes[i],
+                                       scene.RootNode);
 
     if (const double seconds = start.ElapsedTime(); seconds > NoteworthySeconds)
         WritelnLog("",

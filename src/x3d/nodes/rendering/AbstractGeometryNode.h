@@ -48,6 +48,9 @@ struct TCoordinates {
 struct TSkinWeightsJoints {
     std::span<const TVector4> Weights;
     std::span<const int32_t> Joints;
+    /// The fields that hold them, where the geometry has such fields; null otherwise.
+    const TMFVec4f* WeightsField = nullptr;
+    const TMFLong* JointsField = nullptr;
 };
 
 /// Copies of the vertex data, kept while a geometry is skinned on the CPU.

@@ -22,7 +22,8 @@ public:
 
     std::optional<TSkinWeightsJoints> SkinWeightsJoints() override
     {
-        return TSkinWeightsJoints{this->FdSkinWeights0.Items(), this->FdSkinJoints0.Items()};
+        return TSkinWeightsJoints{this->FdSkinWeights0.Items(), this->FdSkinJoints0.Items(), &this->FdSkinWeights0,
+                                  &this->FdSkinJoints0};
     }
 
     bool DirectEnumerateActive(TChildVisitor visit) override

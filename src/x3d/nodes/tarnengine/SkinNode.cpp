@@ -11,6 +11,7 @@
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/tarnengine/SkinGpuLimits.h"
+#include "x3d/nodes/tarnengine/SkinnedBounds.h"
 #include "x3d/nodes/tarnengine/SkinnedMesh.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
@@ -80,6 +81,13 @@ std::string SceneName(TX3DEventsEngine* scene)
 
 TSkinNode::TSkinNode() = default;
 TSkinNode::~TSkinNode() = default;
+
+TSkinnedBoundsCache& TSkinNode::InternalSkinnedBounds()
+{
+    if (!FSkinnedBounds)
+        FSkinnedBounds = std::make_unique<TSkinnedBoundsCache>();
+    return *FSkinnedBounds;
+}
 
 TSkinNode::TAnimation& TSkinNode::Animation()
 {

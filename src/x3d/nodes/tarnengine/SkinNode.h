@@ -7,6 +7,7 @@ namespace tarn {
 class TAbstractGroupingNode;
 class TAbstractShapeNode;
 class TPixelTextureNode;
+class TSkinnedBoundsCache;
 struct TTransformation;
 
 /// The boxes of skinned shapes are found by trying every so many keys of each animation. 0 turns that off.
@@ -32,6 +33,9 @@ public:
     bool InternalJointsMirror() const;
     /// Under `mcGpuTexture`, texel (x, j) is column x of the matrix of joint j.
     TPixelTextureNode& InternalJointTexture();
+
+    /// The bounds of the shapes that the shader skins, shared by those that skin the same arrays.
+    TSkinnedBoundsCache& InternalSkinnedBounds();
 
     /// Whether the shape is in "shapes". A change of that field counts from the next traversal.
     bool Animates(const TAbstractShapeNode& shape);
@@ -62,6 +66,7 @@ private:
 
     /// Made on first use.
     std::unique_ptr<TAnimation> FAnimation;
+    std::unique_ptr<TSkinnedBoundsCache> FSkinnedBounds;
 };
 
 } // namespace tarn

@@ -1,6 +1,7 @@
 #include "x3d/nodes/tarnengine/SkinnedBounds.h"
 
 #include <cmath>
+#include <functional>
 
 namespace tarn {
 
@@ -77,6 +78,55 @@ std::optional<TBox3D> TSkinnedBounds::Posed(std::span<const TMatrix4> jointMatri
         if (!FJointBoxes[joint].IsEmpty())
             posed.Include(FJointBoxes[joint].Transform(jointMatrices[joint]));
     return posed;
+}
+
+size_t TSkinnedBoundsCache::THash::operator()(const TKey& key) const
+{
+    const auto mix = [](size_t seed, size_t value) {
+        return seed ^ (value + 0x9e3779b97f4a7c15 + (seed << 6) + (seed >> 2));
+    };
+    const auto& [points, weights, joints, jointCount] = key;
+    return mix(
+        mix(mix(std::hash<const void*>()(points), std::hash<const void*>()(weights)), std::hash<const void*>()(joints)),
+        jointCount);
+}
+
+std::shared_ptr<const TSkinnedBounds> TSkinnedBoundsCache::Bounds(const TCoordinates& coordinates,
+                                                                  const TSkinWeightsJoints& skinning, size_t jointCount)
+{
+    const TMFVec3f* points = coordinates.Field;
+    if (!points || points->Count() != coordinates.Points.size() || !skinning.WeightsField || !skinning.JointsField ||
+        skinning.WeightsField->Items().data() != skinning.Weights.data() ||
+        skinning.JointsField->Items().data() != skinning.Joints.data())
+        return nullptr;
+
+    // Empty arrays all have the same null address, and bound nothing alike.
+    const TKey key{points->Items().data(), skinning.Weights.data(), skinning.Joints.data(), jointCount};
+    // A living entry holds its arrays, so that no other array has taken their addresses.
+    if (const auto found = FEntries.find(key); found != FEntries.end())
+        if (const std::shared_ptr<const TEntry> entry = found->second.lock())
+            return {entry, &entry->Bounds};
+
+    if (FEntries.size() > 2 * FLiveEntriesAtLastPurge + 16)
+        Purge();
+    const auto entry = std::make_shared<const TEntry>(coordinates, skinning, jointCount);
+    FEntries[key] = entry;
+    return {entry, &entry->Bounds};
+}
+
+TSkinnedBoundsCache::TEntry::TEntry(const TCoordinates& coordinates, const TSkinWeightsJoints& skinning,
+                                    size_t jointCount)
+    : Bounds(coordinates.Points, skinning, jointCount)
+{
+    Points.ShareValue(*coordinates.Field);
+    Weights.ShareValue(*skinning.WeightsField);
+    Joints.ShareValue(*skinning.JointsField);
+}
+
+void TSkinnedBoundsCache::Purge()
+{
+    std::erase_if(FEntries, [](const auto& item) { return item.second.expired(); });
+    FLiveEntriesAtLastPurge = FEntries.size();
 }
 
 } // namespace tarn

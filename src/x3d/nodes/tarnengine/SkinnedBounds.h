@@ -2,6 +2,10 @@
 
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
 namespace tarn {
 
 /// The blend of the joints of one vertex, as the shader makes it: that of the first joint for a vertex without weights.
@@ -26,6 +30,37 @@ private:
     /// The points that no joint moves.
     TBox3D FUnmoved;
     bool FBounded = false;
+};
+
+/// The bounds of the meshes of one skin, made once for all the shapes that skin the same points by the same weights
+/// and joints, as the primitives of one glTF mesh do that share their accessors.
+class TSkinnedBoundsCache {
+public:
+    /// Null when the shape's points or influences are not whole fields, which are then bounded apart.
+    std::shared_ptr<const TSkinnedBounds> Bounds(const TCoordinates& coordinates, const TSkinWeightsJoints& skinning,
+                                                 size_t jointCount);
+
+private:
+    /// The bounds hold the fields' values, so that the arrays that the key names live while they do: an edit of a
+    /// field then gives it another array, never new values in the old one.
+    struct TEntry {
+        TEntry(const TCoordinates& coordinates, const TSkinWeightsJoints& skinning, size_t jointCount);
+
+        TMFVec3f Points;
+        TMFVec4f Weights;
+        TMFLong Joints;
+        TSkinnedBounds Bounds;
+    };
+    using TKey = std::tuple<const void*, const void*, const void*, size_t>;
+    struct THash {
+        size_t operator()(const TKey& key) const;
+    };
+
+    /// Forgets the entries that no shape holds any more.
+    void Purge();
+
+    std::unordered_map<TKey, std::weak_ptr<const TEntry>, THash> FEntries;
+    size_t FLiveEntriesAtLastPurge = 0;
 };
 
 } // namespace tarn
