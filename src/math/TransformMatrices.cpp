@@ -175,6 +175,73 @@ TDecomposedMatrix MatrixDecompose(const TMatrix4& m)
     return {TranslationFromMatrix(m), QuatFromRotationMatrix(axes).ToAxisAngle(), scale};
 }
 
+bool HasShear(const TMatrix4& m)
+{
+    const TMatrix3Double axes = m.UpperLeft().As<double>();
+    for (int i = 0; i < 3; ++i) {
+        const TVector3Double& a = axes.Data[i];
+        const TVector3Double& b = axes.Data[(i + 1) % 3];
+        // As far from a right angle as single precision sees.
+        if (std::abs(DotProduct(a, b)) > 1e-5 * a.Length() * b.Length())
+            return true;
+    }
+    return false;
+}
+
+std::optional<TDecomposedShear> MatrixDecomposeWithShear(const TMatrix4& m)
+{
+    // The matrix is U Σ Vᵀ, of rotations U and V and the scales Σ: V's columns are the eigenvectors of Aᵀ A, which
+    // Jacobi's rotations find, and the scales the roots of its eigenvalues. It then scales along V and turns by U Vᵀ.
+    const TMatrix3Double a = m.UpperLeft().As<double>();
+    TMatrix3Double s = a.Transpose() * a;
+    TMatrix3Double v = TMatrix3Double::Identity();
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        const double off = s(0, 1) * s(0, 1) + s(0, 2) * s(0, 2) + s(1, 2) * s(1, 2);
+        const double diagonal = s(0, 0) * s(0, 0) + s(1, 1) * s(1, 1) + s(2, 2) * s(2, 2);
+        if (off <= 1e-30 * diagonal)
+            break;
+        for (const auto& [p, q] : {std::pair(0, 1), std::pair(0, 2), std::pair(1, 2)}) {
+            if (s(p, q) == 0)
+                continue;
+            const double theta = (s(q, q) - s(p, p)) / (2 * s(p, q));
+            const double t = (theta < 0 ? -1 : 1) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+            const double c = 1 / std::sqrt(t * t + 1);
+            TMatrix3Double turn = TMatrix3Double::Identity();
+            turn(p, p) = c;
+            turn(q, q) = c;
+            turn(p, q) = t * c;
+            turn(q, p) = -t * c;
+            s = turn.Transpose() * s * turn;
+            v = v * turn;
+        }
+    }
+
+    TVector3Double scale = TVector3Double::Generate([&](int i) { return std::sqrt(std::max(s(i, i), 0.0)); });
+    const double largest = std::max({scale.X, scale.Y, scale.Z});
+    if (!(largest > 0) || !std::isfinite(largest) || std::min({scale.X, scale.Y, scale.Z}) <= 1e-6 * largest)
+        return std::nullopt;
+    if (v.Determinant() < 0)
+        v.Data[0] = -v.Data[0];
+    TMatrix3Double u = TMatrix3Double::Generate([&](int i) { return (a * v.Data[i]) * (1 / scale[i]); });
+    // A mirroring is one negative scale, so that U Vᵀ turns.
+    if (u.Determinant() < 0) {
+        u.Data[2] = -u.Data[2];
+        scale.Z = -scale.Z;
+    }
+    const auto rotation = [](const TMatrix3Double& turn) {
+        return QuatFromRotationMatrix(turn.As<float>()).ToAxisAngle();
+    };
+    return TDecomposedShear{{TranslationFromMatrix(m), rotation(u * v.Transpose()), scale.As<float>()}, rotation(v)};
+}
+
+TDecomposedShear TransformFieldsOfMatrix(const TMatrix4& m)
+{
+    if (HasShear(m))
+        if (auto sheared = MatrixDecomposeWithShear(m))
+            return *sheared;
+    return {MatrixDecompose(m), TVector4(0, 0, 1, 0)};
+}
+
 namespace {
 
 /// `m` divided by the last element of its last row, unless that is zero or so small that an element of the quotient

@@ -3,6 +3,8 @@
 #include "math/Matrix.h"
 #include "math/Vector.h"
 
+#include <optional>
+
 // Building transformation matrices and taking them apart. Rotations are right-handed, in radians; as a TVector4 they
 // have the axis in X, Y, Z and the angle in W.
 
@@ -112,6 +114,25 @@ struct TDecomposedMatrix {
 
 /// Takes apart an affine matrix without shear. Mirroring comes out as one negative scale.
 TDecomposedMatrix MatrixDecompose(const TMatrix4& m);
+
+/// The parts of a transformation that scales along axes of its own, as a Transform does by its scaleOrientation: it
+/// scales along the axes that `ScaleOrientation` turns the coordinate axes to, then turns and moves as `Parts` says.
+struct TDecomposedShear {
+    TDecomposedMatrix Parts;
+    TVector4 ScaleOrientation;
+};
+
+/// Whether the axes of an affine matrix are no longer at right angles to one another, so that MatrixDecompose cannot
+/// give it back.
+bool HasShear(const TMatrix4& m);
+
+/// Takes apart any affine matrix, also one with shear, which scaling along turned axes gives exactly. None where the
+/// matrix flattens space, so that those axes are not known.
+std::optional<TDecomposedShear> MatrixDecomposeWithShear(const TMatrix4& m);
+
+/// The fields of a Transform that places as the affine matrix does: MatrixDecompose, and a scale along turned axes
+/// where the matrix shears.
+TDecomposedShear TransformFieldsOfMatrix(const TMatrix4& m);
 
 /// Whether the matrix moves points as an affine one does: its last row is 0 0 0 w, with w not zero, so that the
 /// division by w only scales the whole matrix. A w so small that the division would make an element infinite counts

@@ -4,6 +4,7 @@
 #include "formats/collada/ColladaFiles.h"
 #include "formats/collada/ColladaNodeInstances.h"
 #include "math/Quaternion.h"
+#include "math/Transformation.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -273,6 +274,14 @@ TEST(Collada, WhatNothingReadsIsSaidOnceForEachName)
                                               "Collada: <odd_transform> is not read"));
 }
 
+TEST(Collada, TheTypeOfANodeIsNotSaidAsUnread)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load("", "<node id='n' type='NODE'/><node id='j' type='JOINT'/>");
+    EXPECT_EQ(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Count(), 2u);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
 {
     for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {
@@ -376,6 +385,18 @@ TEST(Collada, WithoutExtensionsAMatrixIsTakenApartIntoAStandardTransform)
     EXPECT_THAT(matrix.FdRotation.Value(), IsNear(Vector4(0, 0, 1, Pi / 2)));
     EXPECT_THAT(matrix.FdScale.Value(), IsNear(Vector3(2, 2, 2)));
     EXPECT_EQ(matrix.FdChildren.Item(0)->X3DName(), "inner");
+
+    // A shear is a scale along turned axes.
+    const auto skewed = Load("", "<matrix>1 0.5 0 4 0 1 0.2 5 0 0 2 6 0 0 0 1</matrix>");
+    TMatrix4 sheared = TranslationMatrix({4, 5, 6});
+    sheared(0, 1) = 0.5f;
+    sheared(1, 2) = 0.2f;
+    sheared(2, 2) = 2;
+    const auto& parts = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*skewed, "top").FdChildren.Item(0));
+    TTransformation placed;
+    placed.Multiply(parts.FdCenter.Value(), parts.FdRotation.Value(), parts.FdScale.Value(),
+                    parts.FdScaleOrientation.Value(), parts.FdTranslation.Value());
+    EXPECT_THAT(placed.Transform, IsNear(sheared, 1e-5f));
 }
 
 TEST(Collada, LibraryNodesAreFoundAheadButNeverContainThemselves)

@@ -57,6 +57,31 @@ TEST(TransformMatrices, DecomposedPartsComposeToTheMatrix)
         }
 }
 
+TEST(TransformMatrices, ShearDecomposesIntoAScaleAlongTurnedAxes)
+{
+    TMatrix4 skew = TranslationMatrix({1, 2, 3});
+    skew(0, 1) = 0.5f;
+    TMatrix4 mirroredSkew = skew * ScalingMatrix({1, -2, 1});
+    mirroredSkew(2, 0) = 0.3f;
+    const TMatrix4 turnedScale =
+        RotationMatrix(SomeRotation) * ScalingMatrix({3, 1, 0.2f}) * RotationMatrix({0, 1, 1, 0.7f});
+    for (const TMatrix4& m : {skew, mirroredSkew, turnedScale}) {
+        EXPECT_TRUE(HasShear(m));
+        const auto parts = MatrixDecomposeWithShear(m);
+        ASSERT_TRUE(parts);
+        // As an X3D Transform places by them.
+        TTransformation placed;
+        placed.Multiply({}, parts->Parts.Rotation, parts->Parts.Scale, parts->ScaleOrientation,
+                        parts->Parts.Translation);
+        EXPECT_THAT(placed.Transform, IsNear(m));
+    }
+
+    EXPECT_FALSE(HasShear(Compose({{1, 2, 3}, SomeRotation, {2, -3, 0.5f}})));
+    TMatrix4 flat = skew;
+    flat.Data[2] = flat.Data[0] + flat.Data[1];
+    EXPECT_FALSE(MatrixDecomposeWithShear(flat));
+}
+
 TEST(TransformMatrices, PlainMirrorDecomposesWithoutRotation)
 {
     for (const TVector3& scale : {Vector3(-1, 1, 1), Vector3(1, 2, -3)}) {

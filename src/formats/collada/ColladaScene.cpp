@@ -337,15 +337,18 @@ private:
     }
 
     /// Standard X3D has no node that takes a whole matrix: without the engine's extensions the matrix is taken apart
-    /// into a Transform, and a shear or a perspective, which a Transform cannot hold, is lost.
+    /// into a Transform, which scales along turned axes for a shear, and a perspective, which a Transform cannot hold,
+    /// is lost.
     TAbstractGroupingNode& AddMatrix(TAbstractGroupingNode& parent, const TMatrix4& matrix) const
     {
         if (!X3DExtensions) {
-            const TDecomposedMatrix parts = DecomposeAffinePart(matrix, "Collada", "A matrix");
+            WarnIfNotAffine(matrix, "Collada", "A matrix");
+            const TDecomposedShear parts = TransformFieldsOfMatrix(AffinePart(matrix));
             auto& transform = Add<TTransformNode>(parent);
-            transform.FdTranslation.SetValue(parts.Translation);
-            transform.FdRotation.SetValue(parts.Rotation);
-            transform.FdScale.SetValue(parts.Scale);
+            transform.FdTranslation.SetValue(parts.Parts.Translation);
+            transform.FdRotation.SetValue(parts.Parts.Rotation);
+            transform.FdScale.SetValue(parts.Parts.Scale);
+            transform.FdScaleOrientation.SetValue(parts.ScaleOrientation);
             return transform;
         }
         auto& transform = Add<TMatrixTransformNode>(parent);
@@ -426,6 +429,8 @@ private:
         const TWalkLevel level;
 
         const std::string_view id = node.AttributeStringDef("id");
+        // A joint is placed as any node: what it moves is its skins', which are told of.
+        node.AttributeStringDef("type");
         auto& outermost = Add<TTransformNode>(parent, id);
         std::optional<TScopedValue<std::string_view>> holder;
         if (!id.empty()) {

@@ -20,6 +20,21 @@ struct EX3DCountUncertain : EError {
     using EError::EError;
 };
 
+/// A load that counts the copies of the instances written outside any body, in place of making them, to tell
+/// before any is made whether they pass what the load may copy. The first instance of each prototype is made, to
+/// show that an instance gives no warnings of its own; each other stands as a node of the class of the body's
+/// first node, with no content.
+struct TX3DCopiesCounting {
+    /// The error that the load ends in, thrown where the copies pass the bound, and how many warnings came before.
+    std::exception_ptr Refusal;
+    size_t WarningsBefore = 0;
+    /// Some instance was counted rather than made.
+    bool Counted = false;
+    /// Something came that the count cannot foresee for certain: it proves nothing, and the count stops.
+    bool Uncertain = false;
+    std::unordered_set<const TX3DPrototype*> Made;
+};
+
 /// What the prototype instances of one load have in common: how many nodes their copies have made and may still
 /// make, and the expansions that nested instances share.
 ///
@@ -80,20 +95,7 @@ public:
 
     bool ReadingBody() const { return FBodiesRead > 0; }
 
-    /// A load that counts the copies of the instances written outside any body, in place of making them, to tell
-    /// before any is made whether they pass what the load may copy. The first instance of each prototype is made, to
-    /// show that an instance gives no warnings of its own; each other stands as a node of the class of the body's
-    /// first node, with no content.
-    struct TCounting {
-        /// The error that the load ends in, thrown where the copies pass the bound, and how many warnings came before.
-        std::exception_ptr Refusal;
-        size_t WarningsBefore = 0;
-        /// Some instance was counted rather than made.
-        bool Counted = false;
-        /// Something came that the count cannot foresee for certain: it proves nothing, and the count stops.
-        bool Uncertain = false;
-        std::unordered_set<const TX3DPrototype*> Made;
-    };
+    using TCounting = TX3DCopiesCounting;
     std::optional<TCounting> Counting;
     /// For a node that loads another file as it is read: ends a count, as the read that follows it would load the
     /// file again.

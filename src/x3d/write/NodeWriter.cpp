@@ -75,19 +75,22 @@ std::vector<TBodyItem> ItemsToWrite(const TX3DNode& node, const TX3DVersion& ver
     if (!matrix || !IsWrittenAsTransform(node))
         return items;
     std::erase_if(items, [&](const TBodyItem& item) { return item.Field() == &matrix->FdMatrix; });
-    // As the scene places what the node holds.
-    const TDecomposedMatrix parts = DecomposeAffinePart(
+    // As the scene places what the node holds. A shear is a scale along turned axes, which a Transform has too.
+    WarnIfNotAffine(
         matrix->FdMatrix.Value(), "X3D", [&] { return matrix->NiceName() + ": the matrix"; },
         "it is written as a Transform of its affine part, without the perspective");
+    const TDecomposedShear parts = TransformFieldsOfMatrix(AffinePart(matrix->FdMatrix.Value()));
     transform = MakeNode<TTransformNode>();
-    transform->FdTranslation.SetValue(parts.Translation);
-    transform->FdRotation.SetValue(parts.Rotation);
-    transform->FdScale.SetValue(parts.Scale);
+    transform->FdTranslation.SetValue(parts.Parts.Translation);
+    transform->FdRotation.SetValue(parts.Parts.Rotation);
+    transform->FdScale.SetValue(parts.Parts.Scale);
+    transform->FdScaleOrientation.SetValue(parts.ScaleOrientation);
     const int position = matrix->FdMatrix.PositionInParent();
     std::vector<TBodyItem> all;
     for (const TX3DField* field :
          {static_cast<const TX3DField*>(&transform->FdTranslation),
-          static_cast<const TX3DField*>(&transform->FdRotation), static_cast<const TX3DField*>(&transform->FdScale)})
+          static_cast<const TX3DField*>(&transform->FdRotation), static_cast<const TX3DField*>(&transform->FdScale),
+          static_cast<const TX3DField*>(&transform->FdScaleOrientation)})
         if (!field->EqualsDefaultValue())
             all.push_back({position, field});
     all.insert(all.end(), items.begin(), items.end());

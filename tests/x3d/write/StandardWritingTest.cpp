@@ -1,7 +1,11 @@
 #include "base/Guards.h"
+#include "math/Transformation.h"
+#include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/Version.h"
 #include "x3d/graph/Search.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/instantreality/MatrixTransformNode.h"
 #include "x3d/nodes/interpolation/CoordinateInterpolator2DNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/support/ModelText.h"
@@ -68,6 +72,22 @@ TEST(StandardWriting, AMatrixBecomesATransformThatPlacesAsTheSceneDoes)
     EXPECT_EQ(Outline(*root), "Transform { translation 2 3 4 scale 0.5 0.5 0.5 } Transform { translation 4 6 8 }");
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("last row is 0 0 -1 1 and not 0 0 0 1: it is written as a "
                                                         "Transform of its affine part, without the perspective")));
+}
+
+TEST(StandardWriting, AShearedMatrixBecomesATransformThatScalesAlongTurnedAxes)
+{
+    const auto root = ModelFromText(ClassicFile("DEF Skewed MatrixTransform { matrix 1 0 0 0  0.5 1 0 0  0 0.2 2 0  "
+                                                "4 6 8 1 }"));
+    const TMatrix4 matrix = FindNodeByName<TMatrixTransformNode>(*root, "Skewed").FdMatrix.Value();
+    const TCapturedWarnings warnings;
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const auto read = ModelFromText(ModelToText(*root, ClassicMime));
+    const auto& transform = FindNodeByName<TTransformNode>(*read, "Skewed");
+    TTransformation placed;
+    placed.Multiply(transform.FdCenter.Value(), transform.FdRotation.Value(), transform.FdScale.Value(),
+                    transform.FdScaleOrientation.Value(), transform.FdTranslation.Value());
+    EXPECT_THAT(placed.Transform, IsNear(matrix, 1e-5f));
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
 }
 
 TEST(StandardWriting, LeaveOutTheConnectionsOfFieldsThatAreLeftOut)
