@@ -311,6 +311,14 @@ const TX3DInstancing::TCopySize& TX3DInstancing::CopySize(const TX3DPrototype& p
     return size;
 }
 
+void TX3DInstancing::EndCountBeforeLoading()
+{
+    if (!Counting)
+        return;
+    Counting->Uncertain = true;
+    throw EX3DCountUncertain("A file to load is met while the copies of the prototypes are counted");
+}
+
 size_t TX3DInstancing::Bound() const
 {
     return std::clamp(FNodesRead * CopiesPerNodeRead, FewestCopiesBeforeTheBound, MostCopiesBeforeTheBound);

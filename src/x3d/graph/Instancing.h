@@ -97,6 +97,9 @@ public:
 
     using TCounting = TX3DCopiesCounting;
     std::optional<TCounting> Counting;
+    /// For a node that loads another file as it is read: ends a count, as the read that follows it would load the
+    /// file again.
+    void EndCountBeforeLoading();
 
     /// What a copy of the body makes for an instance outside any body, found once for each prototype by a walk of
     /// the body, which holds the expansions of its own nested instances.

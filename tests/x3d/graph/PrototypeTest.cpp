@@ -6,11 +6,14 @@
 #include "support/Warnings.h"
 #include "x3d/Register.h"
 #include "x3d/cache/X3DCache.h"
+#include "x3d/classic/Parser.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Instancing.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/io/Lexer.h"
+#include "x3d/io/ReaderNames.h"
 #include "x3d/nodes/core/WorldInfoNode.h"
 #include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/grouping/GroupNode.h"
@@ -218,6 +221,26 @@ TEST(Prototype, InstancesThatPassTheBoundAreRefusedBeforeTheyAreCopied)
                      "Prototype \"Big\" expands to more nodes than a file may make of its prototypes");
         EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("UnknownBefore"))) << file.substr(0, 20);
     }
+}
+
+TEST(Prototype, AReadThatCountsCopiesLoadsNoInlineAndStops)
+{
+    // The read that follows the count loads the file, once; the count stops where it would load it first.
+    const TTemporaryFolder folder;
+    folder.Write("part.x3dv", "#X3D V3.2 utf8\nWorldInfo {}");
+    const std::string text = "#X3D V3.2 utf8\nDEF I Inline { url \"part.x3dv\" }";
+    TX3DLexer lexer(text);
+    TX3DReaderNames reader(FilenameToUriSafe(folder.Path("main.x3dv")), lexer.Version());
+    reader.Instancing().Counting.emplace();
+    TNodePtr<TX3DRootNode> root;
+    EXPECT_THROW(root = TClassicParser(lexer, reader).ParseFile(), EX3DCountUncertain);
+    EXPECT_TRUE(reader.Instancing().Counting->Uncertain);
+
+    const auto loaded =
+        ModelFromText("#X3D V3.2 utf8\nDEF I Inline { url \"" + FilenameToUriSafe(folder.Path("part.x3dv")) + "\" }");
+    const TInlineNode* inlineNode = TryFindNodeByName<TInlineNode>(*loaded, "I");
+    ASSERT_TRUE(inlineNode);
+    EXPECT_TRUE(inlineNode->Inlined());
 }
 
 /// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default

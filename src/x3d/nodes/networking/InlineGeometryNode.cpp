@@ -3,9 +3,11 @@
 #include "base/url/Uri.h"
 #include "x3d/cache/X3DCache.h"
 #include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/io/ReaderNames.h"
 #include "x3d/nodes/geometry3d/ElevationGridNode.h"
 #include "x3d/nodes/geometry3d/ExtrusionNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -33,6 +35,12 @@ void ApplySmooth(TAbstractGeometryNode& geometry, bool smooth)
 }
 
 } // namespace
+
+void TInlineGeometryNode::ParseAfter(TX3DReaderNames& reader)
+{
+    reader.Instancing().EndCountBeforeLoading();
+    LoadInlined(false);
+}
 
 void TInlineGeometryNode::LoadInlined(bool canReload)
 {

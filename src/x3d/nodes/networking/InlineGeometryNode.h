@@ -20,7 +20,7 @@ public:
 
     void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
     void AfterTraverse(TX3DGraphTraverseStateStack& stack) override;
-    void ParseAfter(TX3DReaderNames&) override { LoadInlined(false); }
+    void ParseAfter(TX3DReaderNames& reader) override;
     void DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state) override;
 
 private:

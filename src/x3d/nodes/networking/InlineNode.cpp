@@ -2,6 +2,7 @@
 
 #include "x3d/cache/InlinedModels.h"
 #include "x3d/cache/NodesCache.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/TraverseState.h"
@@ -82,6 +83,7 @@ void TInlineNode::AfterTraverse(TX3DGraphTraverseStateStack& stack)
 
 void TInlineNode::ParseAfter(TX3DReaderNames& reader)
 {
+    reader.Instancing().EndCountBeforeLoading();
     TX3DNodeNames exported;
     LoadInlined(false, reader.LengthConversionFactor, X3DName().empty() ? nullptr : &exported);
     if (!exported.IsEmpty())
