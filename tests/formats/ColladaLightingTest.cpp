@@ -247,21 +247,28 @@ TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
               ShapeOf<TIndexedFaceSetNode>(*constant).Appearance()->Material());
 }
 
+/// A mesh of three points (0 0 0, 1 0 0, 0 1 0) as vertices `v` and two normals (0 0 1, 1 0 0) as source `n`, with
+/// `primitives`.
+std::string ThreePointsAndTwoNormals(const std::string& primitives)
+{
+    return Nested({"library_geometries", "geometry id='g'", "mesh"},
+                  "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+                  "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+                  "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+                  "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
+                  "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
+                  "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+                  "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
+                      primitives);
+}
+
 TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
 {
     // Two lines that meet at point 1 with a normal each there: the point is given once for each of its normals.
-    const std::string mesh =
-        Nested({"library_geometries", "geometry id='g'", "mesh"},
-               "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
-               "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
-               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
-               "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
-               "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
-               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
-               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
-               "<triangles material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></triangles>"
-               "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
-               "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1</p></lines>");
+    const std::string mesh = ThreePointsAndTwoNormals(
+        "<triangles material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></triangles>"
+        "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
+        "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1</p></lines>");
     const std::string sampler = "<newparam sid='i'><sampler2D><instance_image url='#image'/></sampler2D></newparam>";
     const std::string images = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
     for (const bool textured : {false, true}) {
@@ -285,17 +292,9 @@ TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
 TEST(ColladaLighting, ASegmentWrittenAgainShowsTheNormalsOfItsLastWriting)
 {
     // Segment 0-1 is written first with normal 0, last the other way round with normal 1; segment 1-2 once.
-    const std::string mesh =
-        Nested({"library_geometries", "geometry id='g'", "mesh"},
-               "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
-               "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
-               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
-               "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
-               "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
-               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
-               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
-               "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
-               "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1 1 1 0 1</p></lines>");
+    const std::string mesh = ThreePointsAndTwoNormals(
+        "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
+        "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1 1 1 0 1</p></lines>");
     const auto root = Load(Phong(Color("diffuse", "1 0 0 1")), "", "", mesh);
     const auto& lines = FindNode<TIndexedLineSetNode>(*root);
     EXPECT_THAT(Expect<TCoordinateNode>(lines.FdCoord.Value()).FdPoint.Items(),

@@ -1,9 +1,9 @@
 #include "x3d/classic/ClassicReader.h"
 
-#include "base/Log.h"
 #include "x3d/classic/CopiesForecast.h"
 #include "x3d/classic/Parser.h"
 #include "x3d/fields/GrowingGraph.h"
+#include "x3d/graph/CountedRead.h"
 #include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ReaderNames.h"
@@ -22,27 +22,17 @@ constexpr size_t CountedWithBodiesCopyingAtMost = 2 * TX3DInstancing::CopiedBefo
 /// place of making them: the error that the load would then end in, after the warnings that it would give first.
 std::exception_ptr CountedRefusal(std::string_view bytes, const std::string& baseUrl)
 {
-    THeldWarnings held;
-    std::exception_ptr refusal;
-    size_t warningsBefore = 0;
+    TCountedRead counted;
     try {
         const TGrowingGraph growing;
         TX3DLexer lexer(bytes);
         TX3DReaderNames reader(baseUrl, lexer.Version());
-        const TX3DInstancing::TCounting& counting = reader.Instancing().Counting.emplace();
-        try {
-            const TNodePtr<TX3DRootNode> root = TClassicParser(lexer, reader).ParseFile();
-        } catch (const EError&) {
-            // Unless it is the refusal, the real read ends in it too.
-        }
-        refusal = counting.Refusal;
-        warningsBefore = counting.WarningsBefore;
+        counted.Read(reader.Instancing(),
+                     [&] { const TNodePtr<TX3DRootNode> root = TClassicParser(lexer, reader).ParseFile(); });
     } catch (const EError&) {
         return nullptr;
     }
-    if (refusal)
-        held.Say(warningsBefore);
-    return refusal;
+    return counted.Refusal();
 }
 
 bool MayPassTheBound(std::string_view bytes, const TX3DLexer& lexer, const TX3DReader& reader)

@@ -6,6 +6,7 @@
 #include "base/xml/XMLDocument.h"
 #include "base/xml/XMLUnread.h"
 #include "x3d/fields/GrowingGraph.h"
+#include "x3d/graph/CountedRead.h"
 #include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NodeReading.h"
@@ -115,31 +116,22 @@ bool MayPassTheBound(TDOMElement x3d)
 /// its text.
 std::exception_ptr CountedRefusal(TDOMElement x3d, const std::string& baseUrl, const TXMLDocument* document)
 {
-    THeldWarnings held;
-    std::exception_ptr refusal;
-    size_t warningsBefore = 0;
+    TCountedRead counted;
     try {
         const TXMLUncountedReads uncounted(x3d);
         const TGrowingGraph growing;
         TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
         reader.SourceDocument = document;
-        const TX3DInstancing::TCounting& counting = reader.Instancing().Counting.emplace();
-        try {
+        counted.Read(reader.Instancing(), [&] {
             const TDOMElement scene = x3d.Child("Scene");
             const TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
             ParseHeader(x3d, *root, reader);
             ParseXMLRootStatements(scene, *root, true, reader);
-        } catch (const EError&) {
-            // Unless it is the refusal, the real read ends in it too.
-        }
-        refusal = counting.Refusal;
-        warningsBefore = counting.WarningsBefore;
+        });
     } catch (const EError&) {
         return nullptr;
     }
-    if (refusal)
-        held.Say(warningsBefore);
-    return refusal;
+    return counted.Refusal();
 }
 
 /// `forgetsReadText` where the reader owns the document, which it reads only once. The document, when given, is the
