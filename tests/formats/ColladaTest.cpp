@@ -1725,8 +1725,8 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
     EXPECT_THAT(FindNode<TTextureCoordinateNode>(*root).FdPoint.Items(),
                 ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: <accessor> source does not refer to the <float_array> of its own <source>, "
-                            "which is read",
+                ElementsAre("Collada: <accessor> source does not refer to <float_array> in the same <source>, "
+                            "this is not supported",
                             StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
                             "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
                             "would follow a #)",

@@ -73,7 +73,8 @@ TColladaSource::TColladaSource(TDOMElement source, const TColladaDocument& docum
     if (accessor && accessor->HasAttribute("source")) {
         const auto id = TryReferencedId(*accessor, "source", document);
         if (array && id != array->AttributeStringDef("id"))
-            ColladaWarning("<accessor> source does not refer to the <float_array> of its own <source>, which is read");
+            ColladaWarning(
+                "<accessor> source does not refer to <float_array> in the same <source>, this is not supported");
         else if (const TDOMElement* named = !array && id ? document.Elements.Find(*id) : nullptr;
                  named && named->TagName() == "float_array")
             array = *named;
