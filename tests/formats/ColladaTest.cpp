@@ -208,6 +208,47 @@ TEST(Collada, FacesThatLoseItemsOfDifferentKindsKeepTheOthers)
                                               HasSubstr("Left out the normals of 1 face")));
 }
 
+TEST(Collada, FacesWhoseNormalsPointAgainstTheirWindingAreHeldEachWayRound)
+{
+    // Four corners of a square in z = 0, wound to +z; the normals go to +z and to -z.
+    const std::string square = Source("p", "12", "0 0 0 1 0 0 0 1 0 1 1 0", "count='4' stride='3'", Xyz);
+    const std::string normals = Source("n", "6", "0 0 1 0 0 -1", "count='2' stride='3'", Xyz);
+    const std::string inputs = VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>";
+    // A face of normals with its winding, and one whose normals point against it, taken together.
+    const std::string both = Element("triangles material='s'", inputs + "<p>0 0 1 0 2 0 1 1 3 0 2 1</p>");
+    const std::string against = Element("triangles material='s'", inputs + "<p>1 1 3 0 2 1</p>");
+    const auto root =
+        Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                 Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "lambert"}, "") +
+                 Geometries(square + normals + Vertices + both + against),
+             Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                    "<instance_material symbol='s' target='#m'/>"));
+
+    auto& with = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
+    EXPECT_THAT(with.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_FALSE(with.GetSolid());
+    // Shown from their fronts alone, the two ways round are lit by the normals as given from either side.
+    auto& eachWay = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_each_way_round");
+    EXPECT_THAT(eachWay.FdCoordIndex.Items(), ElementsAre(1, 3, 2, -1, 1, 2, 3, -1));
+    EXPECT_THAT(eachWay.FdNormalIndex.Items(), ElementsAre(1, 0, 1, -1, 1, 1, 0, -1));
+    EXPECT_TRUE(eachWay.GetSolid());
+    EXPECT_EQ(eachWay.FdCoord.Value(), with.FdCoord.Value());
+    EXPECT_EQ(eachWay.FdNormal.Value(), with.FdNormal.Value());
+    // A primitive of such faces alone holds them so itself.
+    auto& alone = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_2");
+    EXPECT_THAT(alone.FdCoordIndex.Items(), ElementsAre(1, 3, 2, -1, 1, 2, 3, -1));
+    EXPECT_TRUE(alone.GetSolid());
+    EXPECT_FALSE(TryFindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_2_each_way_round"));
+
+    std::set<TAppearanceNode*> appearances;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            appearances.insert(shape->Appearance());
+        return false;
+    });
+    EXPECT_THAT(appearances, ElementsAre(NotNull()));
+}
+
 TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
     TCapturedWarnings warnings;
@@ -1464,6 +1505,45 @@ TEST(Collada, MorphWeighsWhatItsPointsHoldOfAMorphAndOfTargetsWithoutFaces)
     EXPECT_THAT(Expect<TCoordinateNode>(shown[1]->FdCoord.Value()).FdPoint.Items(),
                 ElementsAre(Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(0, 1, 1)));
     EXPECT_THAT(colorsOf(shown[1]), Each(Vector3(1, 0, 0)));
+}
+
+TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
+{
+    // A face wound to -z, whose points hold normals with its winding in "g", against it in "h", and none in "u".
+    const auto mesh = [](const std::string& id, const std::string& normals) {
+        const std::string source =
+            Element("source id='" + id + "-n'",
+                    Element("float_array id='" + id + "-a' count='9'", normals) +
+                        Nested({"technique_common", "accessor source='#" + id + "-a' count='3' stride='3'"}, Xyz));
+        return Nested({"geometry id='" + id + "'", "mesh"},
+                      Source("p", "9", "0 0 0 1 0 0 0 1 0", "count='3' stride='3'", Xyz) +
+                          (normals.empty() ? "" : source) +
+                          "<vertices id='v'><input semantic='POSITION' source='#p'/>" +
+                          (normals.empty() ? "" : "<input semantic='NORMAL' source='#" + id + "-n'/>") + "</vertices>" +
+                          Element("triangles", VertexInput + "<p>0 2 1</p>"));
+    };
+    const auto root =
+        Load(Element("library_geometries", mesh("g", "0 0 -1 0 0 -1 0 0 -1") + mesh("t", "0 0 3 0 0 -1 0 0 3") +
+                                               mesh("h", "0 0 1 0 0 1 0 0 1") + mesh("u", "")) +
+                 Element("library_controllers",
+                         Morph("weighed", "NORMALIZED", "0.5") + Morph("made", "NORMALIZED", "0.5", "h", "u")),
+             "<instance_controller url='#weighed'/><instance_controller url='#made'/>");
+
+    std::vector<TIndexedFaceSetNode*> shown;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_THAT(Expect<TNormalNode>(shown[0]->FdNormal.Value()).FdVector.Items(),
+                ElementsAre(Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, 0, 1)));
+    // The weighed normals point against the face, which the base's did not; the face of "h" is held once again.
+    EXPECT_THAT(shown[0]->FdCoordIndex.Items(), ElementsAre(0, 2, 1, -1, 0, 1, 2, -1));
+    EXPECT_TRUE(shown[0]->GetSolid());
+    EXPECT_FALSE(shown[1]->FdNormal.Value());
+    EXPECT_THAT(shown[1]->FdCoordIndex.Items(), ElementsAre(0, 2, 1, -1));
+    EXPECT_FALSE(shown[1]->GetSolid());
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)

@@ -420,9 +420,13 @@ private:
         const std::string_view material = result.Material;
         MultiplyColorsByMaterial(colors, material);
         result.X3DGeometry = geometries.front();
+        const size_t first = primitives.size();
         primitives.push_back(std::move(result));
         for (size_t i = 1; i < geometries.size(); ++i)
             primitives.push_back({.Material = material, .X3DGeometry = geometries[i]});
+        for (size_t i = first, end = primitives.size(); i < end; ++i)
+            if (auto eachWay = SplitFacesAgainstTheirNormals(primitives[i], FDocument))
+                primitives.push_back(std::move(*eachWay));
     }
 
     /// Collada multiplies the diffuse colour of a material by that of a vertex, which X3D replaces. Without a material
@@ -545,7 +549,158 @@ private:
     TColladaIds<TNodePtr<TColorNode>> FColors;
 };
 
+/// Calls `face` with the start and the end of each face of these lists, ended by a negative number each.
+template <class F>
+void ForEachFace(const std::vector<int32_t>& corners, F&& face)
+{
+    for (size_t start = 0; start < corners.size();) {
+        const auto end = static_cast<size_t>(std::find(corners.begin() + std::ptrdiff_t(start), corners.end(), -1) -
+                                             corners.begin());
+        face(start, end);
+        start = end + 1;
+    }
+}
+
+/// The lists of the faces of `faces` that go with their corners, which are those of the reader's geometries.
+TFaceLists ListsOf(const TIndexedFaceSetNode& faces)
+{
+    using enum TCornerItem;
+    TFaceLists lists{.Points = faces.FdCoordIndex.Items()};
+    lists[TexCoord] = faces.FdTexCoordIndex.Items();
+    lists[Normal] = faces.FdNormalIndex.Items();
+    lists[Color] = faces.FdColorIndex.Items();
+    return lists;
+}
+
+void SetLists(TIndexedFaceSetNode& faces, TFaceLists lists)
+{
+    using enum TCornerItem;
+    faces.FdCoordIndex.SetValue(std::move(lists.Points));
+    faces.FdTexCoordIndex.SetValue(std::move(lists[TexCoord]));
+    faces.FdNormalIndex.SetValue(std::move(lists[Normal]));
+    faces.FdColorIndex.SetValue(std::move(lists[Color]));
+}
+
+/// Appends the face from `start` to `end` of each list of `from` whose corners are those of its points, ended by -1;
+/// turned around, it keeps its first corner first, and so where a fan of it starts.
+void AppendFace(TFaceLists& to, const TFaceLists& from, size_t start, size_t end, bool turned)
+{
+    const auto append = [&](std::vector<int32_t>& list, const std::vector<int32_t>& items) {
+        if (items.size() != from.Points.size())
+            return;
+        const auto first = items.begin() + std::ptrdiff_t(start);
+        const auto last = items.begin() + std::ptrdiff_t(end);
+        list.push_back(*first);
+        if (turned)
+            list.insert(list.end(), std::make_reverse_iterator(last), std::make_reverse_iterator(first + 1));
+        else
+            list.insert(list.end(), first + 1, last);
+        list.push_back(-1);
+    };
+    append(to.Points, from.Points);
+    for (size_t kind = 0; kind < CornerItemKinds; ++kind)
+        append(to.Items[kind], from.Items[kind]);
+}
+
+/// Whether the normals of the face from `start` to `end` of `corners`, taken together, point against its winding.
+bool AgainstItsNormals(const std::vector<int32_t>& corners, const std::vector<int32_t>& normalIndex, size_t start,
+                       size_t end, std::span<const TVector3> points, std::span<const TVector3> normals)
+{
+    if (end - start < 3 || normalIndex.size() != corners.size())
+        return false;
+    const auto within = [](int32_t index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; };
+    // The winding's normal, by Newell's sums, against the normals of the corners at one length each, which a longer
+    // one does not outweigh.
+    TVector3 winding;
+    TVector3 given;
+    for (size_t i = start; i < end; ++i) {
+        const int32_t next = corners[i + 1 < end ? i + 1 : start];
+        if (!within(corners[i], points.size()) || !within(next, points.size()) ||
+            !within(normalIndex[i], normals.size()))
+            return false;
+        winding += CrossProduct(points[size_t(corners[i])], points[size_t(next)]);
+        given += normals[size_t(normalIndex[i])].Normalize();
+    }
+    return DotProduct(winding, given) < 0;
+}
+
 } // namespace
+
+std::optional<TColladaPrimitive> SplitFacesAgainstTheirNormals(TColladaPrimitive& primitive,
+                                                               const TColladaDocument& document)
+{
+    auto* faces = NodeCast<TIndexedFaceSetNode>(primitive.X3DGeometry.Get());
+    const auto* coord = faces ? NodeCast<TCoordinateNode>(faces->FdCoord.Value()) : nullptr;
+    const auto* normal = faces ? NodeCast<TNormalNode>(faces->FdNormal.Value()) : nullptr;
+    if (!coord || !normal || !faces->NormalPerVertex() || !faces->ColorPerVertex() || primitive.EachWayRound)
+        return std::nullopt;
+
+    // Most files have no such face: the lists are looked at before they are copied.
+    const std::vector<int32_t>& corners = faces->FdCoordIndex.Items();
+    const std::vector<int32_t>& normalIndex =
+        faces->FdNormalIndex.Items().empty() ? corners : faces->FdNormalIndex.Items();
+    std::vector<bool> against;
+    bool any = false;
+    ForEachFace(corners, [&](size_t start, size_t end) {
+        against.push_back(
+            AgainstItsNormals(corners, normalIndex, start, end, coord->FdPoint.Items(), normal->FdVector.Items()));
+        any = any || against.back();
+    });
+    if (!any)
+        return std::nullopt;
+
+    const TFaceLists lists = ListsOf(*faces);
+    TFaceLists kept;
+    TFaceLists eachWay;
+    size_t face = 0;
+    ForEachFace(lists.Points, [&](size_t start, size_t end) {
+        if (against[face++]) {
+            AppendFace(eachWay, lists, start, end, false);
+            AppendFace(eachWay, lists, start, end, true);
+        } else if (end > start)
+            AppendFace(kept, lists, start, end, false);
+    });
+
+    if (kept.Points.empty()) {
+        faces->SetSolid(true);
+        SetLists(*faces, std::move(eachWay));
+        primitive.EachWayRound = true;
+        return std::nullopt;
+    }
+    const auto other = document.Make<TIndexedFaceSetNode>(FormatDot("{}_each_way_round", faces->X3DName()));
+    other->SetSolid(true);
+    other->SetCreaseAngle(faces->CreaseAngle());
+    other->SetConvex(faces->Convex());
+    other->FdCoord.SetValue(faces->FdCoord.Value());
+    other->FdNormal.SetValue(faces->FdNormal.Value());
+    other->FdTexCoord.SetValue(faces->FdTexCoord.Value());
+    other->FdColor.SetValue(faces->FdColor.Value());
+    SetLists(*other, std::move(eachWay));
+    SetLists(*faces, std::move(kept));
+    return TColladaPrimitive{.Material = primitive.Material,
+                             .X3DGeometry = other,
+                             .TexCoordSet = primitive.TexCoordSet,
+                             .TexCoordSets = primitive.TexCoordSets,
+                             .EachWayRound = true};
+}
+
+void JoinFacesEachWayRound(TColladaPrimitive& primitive)
+{
+    auto* faces = NodeCast<TIndexedFaceSetNode>(primitive.X3DGeometry.Get());
+    if (!primitive.EachWayRound || !faces)
+        return;
+    const TFaceLists lists = ListsOf(*faces);
+    TFaceLists joined;
+    bool first = true;
+    ForEachFace(lists.Points, [&](size_t start, size_t end) {
+        if (first && end > start)
+            AppendFace(joined, lists, start, end, false);
+        first = !first;
+    });
+    SetLists(*faces, std::move(joined));
+    faces->SetSolid(false);
+    primitive.EachWayRound = false;
+}
 
 TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document,
                                      std::optional<int32_t> texCoordSet)

@@ -31,9 +31,22 @@ struct TColladaPrimitive {
     /// their index beside "coordIndex".
     TNodePtr<TNormalNode> LineNormal;
     std::vector<int32_t> LineNormalIndex;
+    /// The faces are each held twice, once each way round, and shown from their fronts alone: so they are lit by their
+    /// normals as they are given from either side, where X3D lights the back of a face by its normals turned around.
+    bool EachWayRound = false;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;
+
+/// A Collada face shows from both sides. Seen from behind, it is lit by its normals turned around, as X3D lights it,
+/// where they agree with its winding; where they point against it, taken together, it is lit by them as they are, as
+/// it is from the front. Those faces of `primitive` become a primitive of their own, which holds them each way round
+/// (`EachWayRound`): returned, unless they are all of its faces, which `primitive` then holds so.
+std::optional<TColladaPrimitive> SplitFacesAgainstTheirNormals(TColladaPrimitive& primitive,
+                                                               const TColladaDocument& document);
+
+/// Gives the faces of a primitive held each way round back as they were, each once as the file winds it.
+void JoinFacesEachWayRound(TColladaPrimitive& primitive);
 
 /// Of the kinds of <geometry> only meshes are read, and of those positions, normals and one set of texture coordinates:
 /// the set `texCoordSet` where a primitive has it, else its first.

@@ -11,6 +11,7 @@
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/LinePropertiesNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
@@ -313,6 +314,7 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
     struct TTarget {
         std::vector<TVector3> Points;
         std::vector<TVector3> Colors;
+        std::vector<TVector3> Normals;
         std::vector<TVector2> TexCoords;
         float Weight;
     };
@@ -335,12 +337,14 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
             read.Colors = source->VectorsRGB().Items;
         if (const auto source = VerticesSource(target, "TEXCOORD"))
             read.TexCoords = source->VectorsST().Items;
+        if (const auto source = VerticesSource(target, "NORMAL"))
+            read.Normals = source->VectorsXYZ().Items;
         targets.push_back(std::move(read));
     }
 
     // A normalized morph weighs the base by what the targets leave; a relative one adds the targets to it. What the
-    // points of the base and the targets hold, they hold alike: their colours and texture coordinates are weighed as
-    // their positions, where each target has as many.
+    // points of the base and the targets hold, they hold alike: their colours, normals and texture coordinates are
+    // weighed as their positions, where each target has as many.
     const bool relative = morph.AttributeStringDef("method", "NORMALIZED") == "RELATIVE";
     float baseWeight = 1;
     for (const TTarget& target : targets)
@@ -371,19 +375,31 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
         return true;
     };
 
-    // The faces of the base, on the weighed points. Its normals fit only its own shape: those of this one are made.
+    // The faces of the base, on the weighed points. Normals that the points do not all hold fit only the base's own
+    // shape: those of this one are made.
     const auto coord = FDocument.Make<TCoordinateNode>(id);
     coord->FdPoint.SetValue(weigh(basePoints->FdPoint.Items(), &TTarget::Points));
     TColladaGeometry shape;
     for (const TColladaPrimitive& primitive : *base) {
-        TColladaPrimitive copy{.Material = primitive.Material};
+        TColladaPrimitive copy{.Material = primitive.Material, .EachWayRound = primitive.EachWayRound};
         copy.X3DGeometry =
             ShallowCopy(*primitive.X3DGeometry, FormatDot("{}_{}", id, primitive.X3DGeometry->X3DName()));
         copy.X3DGeometry->CoordField()->SetValue(coord);
-        if (TSFNode* normal = copy.X3DGeometry->NormalField())
-            normal->SetValue(nullptr);
-        if (auto* faces = NodeCast<TIndexedFaceSetNode>(copy.X3DGeometry.Get()))
-            faces->FdNormalIndex.SetValue({});
+        // Which faces point against their normals is asked again of the weighed ones.
+        JoinFacesEachWayRound(copy);
+        auto* faces = NodeCast<TIndexedFaceSetNode>(copy.X3DGeometry.Get());
+        if (TSFNode* field = copy.X3DGeometry->NormalField()) {
+            const auto* normals = NodeCast<TNormalNode>(field->Value());
+            if (faces && normals && faces->FdNormalIndex.Items().empty() && weighed("NORMAL")) {
+                auto morphed = FDocument.Make<TNormalNode>(FormatDot("{}_{}", id, normals->X3DName()));
+                morphed->FdVector.SetValue(weigh(normals->FdVector.Items(), &TTarget::Normals));
+                field->SetValue(morphed);
+            } else {
+                field->SetValue(nullptr);
+                if (faces)
+                    faces->FdNormalIndex.SetValue({});
+            }
+        }
 
         if (TSFNode* field = copy.X3DGeometry->ColorField(); field && weighed("COLOR"))
             if (const auto* colors = NodeCast<TColorNode>(field->Value())) {
@@ -398,7 +414,10 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
                 morphed->FdPoint.SetValue(weigh(points->FdPoint.Items(), &TTarget::TexCoords));
                 field->SetValue(morphed);
             }
+        auto eachWay = SplitFacesAgainstTheirNormals(copy, FDocument);
         shape.push_back(std::move(copy));
+        if (eachWay)
+            shape.push_back(std::move(*eachWay));
     }
     return shape;
 }
