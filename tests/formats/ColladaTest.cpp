@@ -1747,6 +1747,31 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
 }
 
+TEST(Collada, UpAxisTurnsTheDocumentAsColladaOrientsItsAxes)
+{
+    // Collada's table of axes: the document's axes that point right, up and toward the viewer become X, Y and Z. A
+    // model seen from the front stays seen from the front, whichever axis is up.
+    struct TCase {
+        std::string Axis;
+        TVector3 Right, Up, Toward;
+    };
+    const TCase cases[] = {
+        {"X_UP", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"Z_UP", {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    };
+    const std::string scene = Nested({"library_visual_scenes", "visual_scene id='s'"}, "<node id='top'/>") +
+                              "<scene><instance_visual_scene url='#s'/></scene>";
+    for (const TCase& c : cases) {
+        const auto root = LoadModelBytes(
+            "a.dae", Element("COLLADA version='1.4.1'", "<asset><up_axis>" + c.Axis + "</up_axis></asset>" + scene));
+        const auto& frame = Expect<TTransformNode>(root->FdChildren.Item(root->FdChildren.Count() - 1));
+        const TQuaternion turn = QuatFromAxisAngle(frame.FdRotation.Value());
+        EXPECT_THAT(turn.Rotate(c.Right), IsNear(Vector3(1, 0, 0))) << c.Axis;
+        EXPECT_THAT(turn.Rotate(c.Up), IsNear(Vector3(0, 1, 0))) << c.Axis;
+        EXPECT_THAT(turn.Rotate(c.Toward), IsNear(Vector3(0, 0, 1))) << c.Axis;
+    }
+}
+
 TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
 {
     const std::string lights =
