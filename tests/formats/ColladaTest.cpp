@@ -1509,12 +1509,14 @@ TEST(Collada, MorphWeighsWhatItsPointsHoldOfAMorphAndOfTargetsWithoutFaces)
 
 TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
 {
-    // A face wound to -z, whose points hold normals with its winding in "g", against it in "h", and none in "u".
-    const auto mesh = [](const std::string& id, const std::string& normals) {
-        const std::string source =
-            Element("source id='" + id + "-n'",
-                    Element("float_array id='" + id + "-a' count='9'", normals) +
-                        Nested({"technique_common", "accessor source='#" + id + "-a' count='3' stride='3'"}, Xyz));
+    // A face wound to -z, whose points hold normals with its winding in "g", against it in "h", none in "u", and
+    // fewer than its points in "f".
+    const auto mesh = [](const std::string& id, const std::string& normals, int count = 3) {
+        const std::string source = Element(
+            "source id='" + id + "-n'",
+            Element(FormatDot("float_array id='{}-a' count='{}'", id, 3 * count), normals) +
+                Nested({"technique_common", FormatDot("accessor source='#{}-a' count='{}' stride='3'", id, count)},
+                       Xyz));
         return Nested({"geometry id='" + id + "'", "mesh"},
                       Source("p", "9", "0 0 0 1 0 0 0 1 0", "count='3' stride='3'", Xyz) +
                           (normals.empty() ? "" : source) +
@@ -1522,12 +1524,14 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
                           (normals.empty() ? "" : "<input semantic='NORMAL' source='#" + id + "-n'/>") + "</vertices>" +
                           Element("triangles", VertexInput + "<p>0 2 1</p>"));
     };
-    const auto root =
-        Load(Element("library_geometries", mesh("g", "0 0 -1 0 0 -1 0 0 -1") + mesh("t", "0 0 3 0 0 -1 0 0 3") +
-                                               mesh("h", "0 0 1 0 0 1 0 0 1") + mesh("u", "")) +
-                 Element("library_controllers",
-                         Morph("weighed", "NORMALIZED", "0.5") + Morph("made", "NORMALIZED", "0.5", "h", "u")),
-             "<instance_controller url='#weighed'/><instance_controller url='#made'/>");
+    const auto root = Load(Element("library_geometries",
+                                   mesh("g", "0 0 -1 0 0 -1 0 0 -1") + mesh("t", "0 0 3 0 0 -1 0 0 3") +
+                                       mesh("h", "0 0 1 0 0 1 0 0 1") + mesh("u", "") + mesh("f", "0 0 1 0 0 1", 2)) +
+                               Element("library_controllers", Morph("weighed", "NORMALIZED", "0.5") +
+                                                                  Morph("made", "NORMALIZED", "0.5", "h", "u") +
+                                                                  Morph("fewer", "RELATIVE", "0.5", "g", "f")),
+                           "<instance_controller url='#weighed'/><instance_controller url='#made'/>"
+                           "<instance_controller url='#fewer'/>");
 
     std::vector<TIndexedFaceSetNode*> shown;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -1535,7 +1539,7 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
             shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
         return false;
     });
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_THAT(Expect<TNormalNode>(shown[0]->FdNormal.Value()).FdVector.Items(),
                 ElementsAre(Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, 0, 1)));
     // The weighed normals point against the face, which the base's did not; the face of "h" is held once again.
@@ -1544,6 +1548,8 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
     EXPECT_FALSE(shown[1]->FdNormal.Value());
     EXPECT_THAT(shown[1]->FdCoordIndex.Items(), ElementsAre(0, 2, 1, -1));
     EXPECT_FALSE(shown[1]->GetSolid());
+    // Those of the base do not fit the weighed shape either.
+    EXPECT_FALSE(shown[2]->FdNormal.Value());
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)

@@ -390,7 +390,14 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
         auto* faces = NodeCast<TIndexedFaceSetNode>(copy.X3DGeometry.Get());
         if (TSFNode* field = copy.X3DGeometry->NormalField()) {
             const auto* normals = NodeCast<TNormalNode>(field->Value());
-            if (faces && normals && faces->FdNormalIndex.Items().empty() && weighed("NORMAL")) {
+            // Normals of a target that holds more or fewer than the base are not weighed: the base's would be left on
+            // the weighed shape.
+            const auto eachHolds = [&](size_t count) {
+                return std::ranges::all_of(targets,
+                                           [&](const TTarget& target) { return target.Normals.size() == count; });
+            };
+            if (faces && normals && faces->FdNormalIndex.Items().empty() && weighed("NORMAL") &&
+                eachHolds(normals->FdVector.Count())) {
                 auto morphed = FDocument.Make<TNormalNode>(FormatDot("{}_{}", id, normals->X3DName()));
                 morphed->FdVector.SetValue(weigh(normals->FdVector.Items(), &TTarget::Normals));
                 field->SetValue(morphed);
