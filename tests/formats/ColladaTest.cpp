@@ -249,6 +249,25 @@ TEST(Collada, FacesWhoseNormalsPointAgainstTheirWindingAreHeldEachWayRound)
     EXPECT_THAT(appearances, ElementsAre(NotNull()));
 }
 
+TEST(Collada, ConcaveFacesAgainstTheirNormalsStayConcaveAndEachNormalCountsAlike)
+{
+    // A concave quad wound to +z, once with a long normal to +z and three to -z, which point against it taken
+    // together, and once with the long one alone.
+    const std::string dart = Source("p", "12", "0 0 0 2 0 0 2 2 0 1.5 0.5 0", "count='4' stride='3'", Xyz);
+    const std::string normals = Source("n", "6", "0 0 -1 0 0 4", "count='2' stride='3'", Xyz);
+    const std::string inputs = VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>";
+    const auto root =
+        LoadMesh(dart + normals + Vertices +
+                 Element("polylist", inputs + "<vcount>4 4</vcount><p>0 1 1 0 2 0 3 0 0 1 1 1 2 1 3 1</p>"));
+
+    const auto& kept = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
+    EXPECT_THAT(kept.FdCoordIndex.Items(), ElementsAre(0, 1, 2, 3, -1));
+    EXPECT_FALSE(kept.Convex());
+    const auto& eachWay = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_each_way_round");
+    EXPECT_THAT(eachWay.FdCoordIndex.Items(), ElementsAre(0, 1, 2, 3, -1, 0, 3, 2, 1, -1));
+    EXPECT_FALSE(eachWay.Convex());
+}
+
 TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
     TCapturedWarnings warnings;
