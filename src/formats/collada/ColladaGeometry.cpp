@@ -561,14 +561,15 @@ void ForEachFace(const std::vector<int32_t>& corners, F&& face)
     }
 }
 
-/// The lists of the faces of `faces` that go with their corners, which are those of the reader's geometries.
-TFaceLists ListsOf(const TIndexedFaceSetNode& faces)
+/// The lists of the faces of `faces` that go with their corners, which are those of the reader's geometries, taken
+/// from it: they are set again, in another order, and a large model should not hold them one time more meanwhile.
+TFaceLists TakeLists(TIndexedFaceSetNode& faces)
 {
     using enum TCornerItem;
-    TFaceLists lists{.Points = faces.FdCoordIndex.Items()};
-    lists[TexCoord] = faces.FdTexCoordIndex.Items();
-    lists[Normal] = faces.FdNormalIndex.Items();
-    lists[Color] = faces.FdColorIndex.Items();
+    TFaceLists lists{.Points = std::move(faces.FdCoordIndex.EditItems())};
+    lists[TexCoord] = std::move(faces.FdTexCoordIndex.EditItems());
+    lists[Normal] = std::move(faces.FdNormalIndex.EditItems());
+    lists[Color] = std::move(faces.FdColorIndex.EditItems());
     return lists;
 }
 
@@ -649,7 +650,7 @@ std::optional<TColladaPrimitive> SplitFacesAgainstTheirNormals(TColladaPrimitive
     if (!any)
         return std::nullopt;
 
-    const TFaceLists lists = ListsOf(*faces);
+    const TFaceLists lists = TakeLists(*faces);
     TFaceLists kept;
     TFaceLists eachWay;
     size_t face = 0;
@@ -689,7 +690,7 @@ void JoinFacesEachWayRound(TColladaPrimitive& primitive)
     auto* faces = NodeCast<TIndexedFaceSetNode>(primitive.X3DGeometry.Get());
     if (!primitive.EachWayRound || !faces)
         return;
-    const TFaceLists lists = ListsOf(*faces);
+    const TFaceLists lists = TakeLists(*faces);
     TFaceLists joined;
     bool first = true;
     ForEachFace(lists.Points, [&](size_t start, size_t end) {
