@@ -1548,9 +1548,10 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
                                        mesh("h", "0 0 1 0 0 1 0 0 1") + mesh("u", "") + mesh("f", "0 0 1 0 0 1", 2)) +
                                Element("library_controllers", Morph("weighed", "NORMALIZED", "0.5") +
                                                                   Morph("made", "NORMALIZED", "0.5", "h", "u") +
-                                                                  Morph("fewer", "RELATIVE", "0.5", "g", "f")),
+                                                                  Morph("fewer", "RELATIVE", "0.5", "g", "f") +
+                                                                  Morph("cancelled", "NORMALIZED", "0.5", "g", "h")),
                            "<instance_controller url='#weighed'/><instance_controller url='#made'/>"
-                           "<instance_controller url='#fewer'/>");
+                           "<instance_controller url='#fewer'/><instance_controller url='#cancelled'/>");
 
     std::vector<TIndexedFaceSetNode*> shown;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -1558,7 +1559,7 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
             shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
         return false;
     });
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 4u);
     EXPECT_THAT(Expect<TNormalNode>(shown[0]->FdNormal.Value()).FdVector.Items(),
                 ElementsAre(Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, 0, 1)));
     // The weighed normals point against the face, which the base's did not; the face of "h" is held once again.
@@ -1567,8 +1568,9 @@ TEST(Collada, MorphWeighsTheNormalsOfItsPointsAndMakesThoseThatTheyDoNotAllHold)
     EXPECT_FALSE(shown[1]->FdNormal.Value());
     EXPECT_THAT(shown[1]->FdCoordIndex.Items(), ElementsAre(0, 2, 1, -1));
     EXPECT_FALSE(shown[1]->GetSolid());
-    // Those of the base do not fit the weighed shape either.
+    // Those of the base do not fit the weighed shape either; nor do normals that the weights cancel out.
     EXPECT_FALSE(shown[2]->FdNormal.Value());
+    EXPECT_FALSE(shown[3]->FdNormal.Value());
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)

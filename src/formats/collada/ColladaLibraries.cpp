@@ -396,10 +396,15 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
                 return std::ranges::all_of(targets,
                                            [&](const TTarget& target) { return target.Normals.size() == count; });
             };
+            std::vector<TVector3> weighedNormals;
             if (faces && normals && faces->FdNormalIndex.Items().empty() && weighed("NORMAL") &&
-                eachHolds(normals->FdVector.Count())) {
+                eachHolds(normals->FdVector.Count()))
+                weighedNormals = weigh(normals->FdVector.Items(), &TTarget::Normals);
+            // Where the weights cancel a normal out, it points nowhere: the shape's own are made instead.
+            if (!weighedNormals.empty() &&
+                std::ranges::none_of(weighedNormals, [](const TVector3& normal) { return normal.IsZero(); })) {
                 auto morphed = FDocument.Make<TNormalNode>(FormatDot("{}_{}", id, normals->X3DName()));
-                morphed->FdVector.SetValue(weigh(normals->FdVector.Items(), &TTarget::Normals));
+                morphed->FdVector.SetValue(std::move(weighedNormals));
                 field->SetValue(morphed);
             } else {
                 field->SetValue(nullptr);
