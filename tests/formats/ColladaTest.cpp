@@ -363,15 +363,37 @@ TEST(Collada, APolygonWithHolesIsOneFaceThatCoversTheRingAndNotTheHoles)
 
 TEST(Collada, TheBridgeToAHoleGoesToACornerOfTheOutlineThatItSees)
 {
-    // A square 10 by 10 with a spike down from its top, at 7 6, between the hole and the corner 10 10 that a ray from
-    // the hole towards +X first reaches an edge of.
-    const std::string notched = Source("p", "30", "0 0 0 10 0 0 10 10 0 7 10 0 7 6 0 6 10 0 0 10 0 2 4 0 4 5 0 2 6 0",
-                                       "count='10' stride='3'", Xyz);
-    const auto root =
-        LoadMesh(notched + Vertices + Element("polygons", VertexInput + "<ph><p>0 1 2 3 4 5 6</p><h>7 8 9</h></ph>"));
-    const auto [covers, area] = FlatCover(FindNode<TIndexedFaceSetNode>(*root), {{8, 8.5}, {2.5, 5}, {6.9, 9}});
-    EXPECT_THAT(covers, ElementsAre(1, 0, 0));
-    EXPECT_FLOAT_EQ(area, 96);
+    struct TCase {
+        std::string Points, WithHoles;
+        std::vector<TVector2> At;
+        std::vector<int> Covers;
+        float Area;
+    };
+    const TCase cases[] = {
+        // A square 10 by 10 with a spike down from its top, at 7 6, between the hole and the corner 10 10 that a ray
+        // from the hole towards +X first reaches an edge of.
+        {"0 0 0 10 0 0 10 10 0 7 10 0 7 6 0 6 10 0 0 10 0 2 4 0 4 5 0 2 6 0",
+         "<p>0 1 2 3 4 5 6</p><h>7 8 9</h>",
+         {{8, 8.5}, {2.5, 5}, {6.9, 9}},
+         {1, 0, 0},
+         96},
+        // Two holes, one above the other, whose bridges both reach the corner 10 10: the upper one, from the bridge of
+        // the lower, reaches the side of that corner that it faces.
+        {"0 0 0 10 0 0 10 10 0 0 10 0 2 2 0 4 2 0 4 4 0 2 4 0 2 6 0 4 6 0 4 8 0 2 8 0",
+         "<p>0 1 2 3</p><h>4 5 6 7</h><h>8 9 10 11</h>",
+         {{3, 3}, {3, 7}, {9, 9.5}, {6.9, 5.1}, {1, 5}},
+         {0, 0, 1, 1, 1},
+         92},
+    };
+    for (const TCase& shape : cases) {
+        const int count = int(std::count(shape.Points.begin(), shape.Points.end(), ' ') + 1);
+        const auto root = LoadMesh(Source("p", std::to_string(count), shape.Points,
+                                          "count='" + std::to_string(count / 3) + "' stride='3'", Xyz) +
+                                   Vertices + Element("polygons", VertexInput + "<ph>" + shape.WithHoles + "</ph>"));
+        const auto [covers, area] = FlatCover(FindNode<TIndexedFaceSetNode>(*root), shape.At);
+        EXPECT_EQ(covers, shape.Covers) << shape.WithHoles;
+        EXPECT_FLOAT_EQ(area, shape.Area) << shape.WithHoles;
+    }
 }
 
 TEST(Collada, AMalformedPolygonWithHolesIsSaidOnceAndTheRestRead)
