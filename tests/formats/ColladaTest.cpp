@@ -5,6 +5,7 @@
 #include "formats/collada/ColladaNodeInstances.h"
 #include "math/Quaternion.h"
 #include "math/Transformation.h"
+#include "math/Triangulate.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -315,13 +316,128 @@ TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out the colours of 1 face that names colours")));
 }
 
-TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
+/// How many times the faces, as the engine cuts them into triangles, cover each point of the plane z = 0 given, and
+/// the area that they cover in all.
+std::pair<std::vector<int>, float> FlatCover(const TIndexedFaceSetNode& faces, const std::vector<TVector2>& at)
 {
-    const TCapturedWarnings warnings;
-    const auto root = LoadMesh(Points + Vertices +
-                               Element("polygons", VertexInput + "<p>0 1 2</p><ph><p>0 1 2 3</p><h>4 5 6</h></ph>"));
-    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: Left out 1 polygon with holes (<ph>), which is not read"));
+    const std::vector<TVector3>& points = NodeCast<TCoordinateNode>(faces.FdCoord.Value())->FdPoint.Items();
+    const std::vector<int32_t>& index = faces.FdCoordIndex.Items();
+    std::vector<int> covers(at.size(), 0);
+    float area = 0;
+    for (auto start = index.begin(); start != index.end();) {
+        const auto end = std::find(start, index.end(), -1);
+        const std::span<const int32_t> face(start, end);
+        std::vector<TVector3Integer> triangles;
+        TriangulateFace(face, points, triangles);
+        for (const TVector3Integer& triangle : triangles) {
+            const TVector3 a = points[face[triangle[0]]], b = points[face[triangle[1]]], c = points[face[triangle[2]]];
+            const auto cross = [](TVector3 u, TVector3 v, TVector2 w) {
+                return (v[0] - u[0]) * (w[1] - u[1]) - (v[1] - u[1]) * (w[0] - u[0]);
+            };
+            area += std::abs(cross(a, b, {c[0], c[1]})) / 2;
+            for (size_t i = 0; i < at.size(); ++i) {
+                const float ab = cross(a, b, at[i]), bc = cross(b, c, at[i]), ca = cross(c, a, at[i]);
+                covers[i] += (ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0);
+            }
+        }
+        start = end == index.end() ? end : end + 1;
+    }
+    return {covers, area};
+}
+
+TEST(Collada, APolygonWithHolesIsOneFaceThatCoversTheRingAndNotTheHoles)
+{
+    // A ring 6 by 4 with two holes of 1 by 1, wound either way; each corner names the texture coordinate of its number
+    // plus 10.
+    const std::string flat =
+        Source("p", "36", "0 0 0 6 0 0 6 4 0 0 4 0 1 1 0 2 1 0 2 2 0 1 2 0 4 1 0 4 2 0 5 2 0 5 1 0",
+               "count='12' stride='3'", Xyz);
+    std::string zeros;
+    for (int i = 0; i < 44; ++i)
+        zeros += "0 ";
+    const std::string texCoords = Source("t", "44", zeros, "count='22' stride='2'", Uv);
+    const auto corners = [](std::initializer_list<int> points) {
+        std::string text;
+        for (const int point : points)
+            text += std::to_string(point) + " " + std::to_string(point + 10) + " ";
+        return text;
+    };
+    const std::string inputs = VertexInput + "<input semantic='TEXCOORD' source='#t' offset='1'/>";
+    const auto root =
+        LoadMesh(flat + texCoords + Vertices +
+                 Element("polygons", inputs + "<ph><p>" + corners({0, 1, 2, 3}) + "</p><h>" + corners({4, 5, 6, 7}) +
+                                         "</h><h>" + corners({8, 9, 10, 11}) + "</h></ph>"));
+    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    const std::vector<int32_t>& index = faces.FdCoordIndex.Items();
+    EXPECT_EQ(std::count(index.begin(), index.end(), -1), 1);
+    EXPECT_FALSE(faces.FdConvex.Value());
+    ASSERT_EQ(faces.FdTexCoordIndex.Count(), index.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        EXPECT_EQ(faces.FdTexCoordIndex.Items()[i], index[i] < 0 ? -1 : index[i] + 10) << i;
+
+    const auto [covers, area] = FlatCover(faces, {{0.3, 0.6}, {3.1, 1.7}, {5.7, 3.3}, {1.4, 1.6}, {4.6, 1.3}});
+    EXPECT_THAT(covers, ElementsAre(1, 1, 1, 0, 0));
+    EXPECT_FLOAT_EQ(area, 22);
+}
+
+TEST(Collada, TheBridgeToAHoleGoesToACornerOfTheOutlineThatItSees)
+{
+    struct TCase {
+        std::string Points, WithHoles;
+        std::vector<TVector2> At;
+        std::vector<int> Covers;
+        float Area;
+    };
+    const TCase cases[] = {
+        // A square 10 by 10 with a spike down from its top, at 7 6, between the hole and the corner 10 10 that a ray
+        // from the hole towards +X first reaches an edge of.
+        {"0 0 0 10 0 0 10 10 0 7 10 0 7 6 0 6 10 0 0 10 0 2 4 0 4 5 0 2 6 0",
+         "<p>0 1 2 3 4 5 6</p><h>7 8 9</h>",
+         {{8, 8.5}, {2.5, 5}, {6.9, 9}},
+         {1, 0, 0},
+         96},
+        // Two holes, one above the other, whose bridges both reach the corner 10 10: the upper one, from the bridge of
+        // the lower, reaches the side of that corner that it faces.
+        {"0 0 0 10 0 0 10 10 0 0 10 0 2 2 0 4 2 0 4 4 0 2 4 0 2 6 0 4 6 0 4 8 0 2 8 0",
+         "<p>0 1 2 3</p><h>4 5 6 7</h><h>8 9 10 11</h>",
+         {{3, 3}, {3, 7}, {9, 9.5}, {6.9, 5.1}, {1, 5}},
+         {0, 0, 1, 1, 1},
+         92},
+    };
+    for (const TCase& shape : cases) {
+        const int count = int(std::count(shape.Points.begin(), shape.Points.end(), ' ') + 1);
+        const auto root = LoadMesh(Source("p", std::to_string(count), shape.Points,
+                                          "count='" + std::to_string(count / 3) + "' stride='3'", Xyz) +
+                                   Vertices + Element("polygons", VertexInput + "<ph>" + shape.WithHoles + "</ph>"));
+        const auto [covers, area] = FlatCover(FindNode<TIndexedFaceSetNode>(*root), shape.At);
+        EXPECT_EQ(covers, shape.Covers) << shape.WithHoles;
+        EXPECT_FLOAT_EQ(area, shape.Area) << shape.WithHoles;
+    }
+}
+
+TEST(Collada, AMalformedPolygonWithHolesIsSaidOnceAndTheRestRead)
+{
+    const std::string square =
+        Source("p", "24", "0 0 0 4 0 0 4 4 0 0 4 0 1 1 0 3 1 0 3 3 0 1 3 0", "count='8' stride='3'", Xyz);
+    const std::tuple<std::string, TIndexes, std::vector<Matcher<std::string>>> cases[] = {
+        {"<ph><h>4 5 6</h></ph><ph/>",
+         {},
+         {"Collada: Left out 2 polygons with holes (<ph>) that have no outline (<p>)"}},
+        {"<ph><p>0 1 2 3</p><h>4 5</h><h/></ph>",
+         {0, 1, 2, 3, -1},
+         {"Collada: Left out 2 holes (<h>) of fewer than three corners"}},
+        {"<ph><p>0 1 2 3</p><h>4 5 x</h></ph>", {0, 1, 2, 3, -1}, {StartsWith("Collada: Invalid integer: ")}},
+        // As a <p> of two corners, which has no room for a hole.
+        {"<ph><p>0 1</p><h>4 5 6</h></ph>", {0, 1, -1}, {}},
+    };
+    for (const auto& [withHoles, expected, messages] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadMesh(square + Vertices + Element("polygons", VertexInput + withHoles + "<p>4 5 6</p>"));
+        TIndexes all = expected;
+        all.insert(all.end(), {4, 5, 6, -1});
+        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), all) << withHoles;
+        EXPECT_THAT(warnings.Texts(), ElementsAreArray(messages)) << withHoles;
+    }
 }
 
 TEST(Collada, WhatNothingReadsIsSaidOnceForEachName)

@@ -287,5 +287,44 @@ TEST(ScreenShotFaces, AFaceThatNamesNormalsOrColoursItsNodeLacksShowsLitInItsMat
     }
 }
 
+TEST(ScreenShotFaces, AColladaPolygonWithAHoleShowsTheBackgroundThroughItAsDoItsConversions)
+{
+    const TTemporaryFolder folder;
+    folder.Write(
+        "ring.dae",
+        "<?xml version='1.0'?>\n<COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>"
+        "<asset><up_axis>Y_UP</up_axis></asset><library_effects><effect id='e'><profile_COMMON><technique sid='t'>"
+        "<constant><emission><color>1 0 0 1</color></emission></constant></technique></profile_COMMON></effect>"
+        "</library_effects><library_materials><material id='m'><instance_effect url='#e'/></material>"
+        "</library_materials><library_geometries><geometry id='g'><mesh><source id='p'><float_array id='pa' "
+        "count='24'>-2 -2 0 2 -2 0 2 2 0 -2 2 0 -1 -1 0 1 -1 0 1 1 0 -1 1 0</float_array><technique_common>"
+        "<accessor source='#pa' count='8' stride='3'><param name='X' type='float'/><param name='Y' type='float'/>"
+        "<param name='Z' type='float'/></accessor></technique_common></source><vertices id='v'>"
+        "<input semantic='POSITION' source='#p'/></vertices><polygons material='s' count='1'>"
+        "<input semantic='VERTEX' source='#v' offset='0'/><ph><p>0 1 2 3</p><h>4 5 6 7</h></ph></polygons></mesh>"
+        "</geometry></library_geometries><library_visual_scenes><visual_scene id='scene'><node>"
+        "<instance_geometry url='#g'><bind_material><technique_common><instance_material symbol='s' target='#m'/>"
+        "</technique_common></bind_material></instance_geometry></node></visual_scene></library_visual_scenes>"
+        "<scene><instance_visual_scene url='#scene'/></scene></COLLADA>");
+    for (const auto& [encoding, name] : {std::pair{"classic", "ring.x3dv"}, {"xml", "ring.x3d"}}) {
+        const TRunResult result = RunShell("cd '" + folder.Path() + "' && marlo3d ring.dae --write --write-encoding " +
+                                           encoding + " > " + name);
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    }
+    // The ring spans the picture but for its edges, the hole its middle half.
+    for (const std::string model : {"ring.dae", "ring.x3dv", "ring.x3d"}) {
+        SCOPED_TRACE(model);
+        const std::unique_ptr<TTarnImage> image = Screenshot(folder, model, "200x200");
+        const uint8_t* background = image->PixelPtr(0, 0);
+        for (const auto& [x, y] : {std::pair{100, 100}, {70, 130}})
+            EXPECT_LE(Difference(image->PixelPtr(x, y), background), 8) << x << " " << y;
+        for (const auto& [x, y] : {std::pair{30, 100}, {100, 30}, {170, 170}}) {
+            const uint8_t* ring = image->PixelPtr(x, y);
+            EXPECT_GT(ring[0], 200) << x << " " << y;
+            EXPECT_LT(std::max(ring[1], ring[2]), 64) << x << " " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace tarn

@@ -348,7 +348,9 @@ private:
         if (vertexTexCoords)
             ReadTexCoordInput(*FVertexTexCoord, *faces);
 
-        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet));
+        const std::span<const TVector3> points = FCoord ? FCoord->FdPoint.Items() : std::span<const TVector3>();
+        TColladaIndexes indexes =
+            ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet), points);
         TFaceLists& lists = indexes.Faces;
         using enum TCornerItem;
         if (vertexNormals)
@@ -357,7 +359,8 @@ private:
             lists[TexCoord] = lists.Points;
         if (vertexColors)
             lists[Color] = lists.Points;
-        result.WithHoles = indexes.WithHoles;
+        result.WithoutOutline = indexes.WithoutOutline;
+        result.SmallHoles = indexes.SmallHoles;
         // The indexes of items that could not be read name nothing, and take nothing from a face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
         const auto* normal = NodeCast<TNormalNode>(faces->FdNormal.Value());

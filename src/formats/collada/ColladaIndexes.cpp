@@ -3,6 +3,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/collada/ColladaDocument.h"
+#include "math/FaceHoles.h"
 
 #include <algorithm>
 
@@ -11,7 +12,10 @@ namespace {
 
 class TIntegersParser {
 public:
-    explicit TIntegersParser(TDOMElement element) : FRest(element.TextData()) {}
+    explicit TIntegersParser(TDOMElement element) : FRest(element.TextData()), FTagName(element.TagName()) {}
+
+    /// That of the element whose data this is.
+    std::string_view TagName() const { return FTagName; }
 
     /// None at the end, and from the first token on that is no integer.
     std::optional<int32_t> GetNext()
@@ -41,6 +45,7 @@ public:
 
 private:
     std::string_view FRest;
+    std::string_view FTagName;
     bool FStopped = false;
 };
 
@@ -57,7 +62,9 @@ struct TIndex {
 
 class TIndexesReader {
 public:
-    explicit TIndexesReader(const TColladaVertexLayout& layout) : FLayout(layout) {}
+    TIndexesReader(const TColladaVertexLayout& layout, std::span<const TVector3> points)
+        : FLayout(layout), FPoints(points)
+    {}
 
     TColladaIndexes Take() { return std::move(FIndexes); }
 
@@ -91,18 +98,19 @@ public:
         }
     }
 
-    /// A polygon or a polyline for each <p>.
-    void ReadOutlines(TDOMElement primitive)
+    /// A polygon or a polyline for each <p>, and of polygons one for each <ph>, in the order of the file.
+    void ReadOutlines(TDOMElement primitive, bool polygons)
     {
-        for (const TDOMElement withHoles : primitive.ChildrenIterator("ph")) {
-            ++FIndexes.WithHoles;
-            withHoles.MarkAllRead();
-        }
-        for (const TDOMElement p : primitive.ChildrenIterator("p")) {
-            TIntegersParser integers(p);
-            while (const auto vertex = ReadVertex(integers))
-                AddVertex(*vertex);
-            PolygonEnd();
+        for (const TDOMElement child : primitive.ChildrenIterator()) {
+            const std::string_view tag = child.TagName();
+            if (tag == "p") {
+                child.MarkAllRead();
+                TIntegersParser integers(child);
+                while (const auto vertex = ReadVertex(integers))
+                    AddVertex(*vertex);
+                PolygonEnd();
+            } else if (polygons && tag == "ph")
+                ReadWithHoles(child);
         }
     }
 
@@ -125,6 +133,50 @@ public:
     }
 
 private:
+    /// The vertices of a <p> or <h>, up to the end of its data or the first fault in it, and whether a warning told
+    /// of that fault.
+    std::pair<std::vector<TIndex>, bool> ReadRing(TDOMElement element) const
+    {
+        TIntegersParser integers(element);
+        std::vector<TIndex> ring;
+        while (const auto vertex = ReadVertex(integers))
+            ring.push_back(*vertex);
+        return {std::move(ring), integers.Stopped()};
+    }
+
+    /// An outline, the first <p>, and the holes within it, each <h>: one face, which reaches each hole by a bridge.
+    /// An outline of too few corners to hold a hole is given alone, for the check of the faces to leave out.
+    void ReadWithHoles(TDOMElement withHoles)
+    {
+        const auto outlines = withHoles.ChildrenIterator("p");
+        if (outlines.IsEmpty()) {
+            ++FIndexes.WithoutOutline;
+            withHoles.MarkAllRead();
+            return;
+        }
+        std::vector<std::vector<TIndex>> rings{ReadRing(*outlines).first};
+        if (rings[0].size() < 3)
+            withHoles.MarkAllRead();
+        else
+            for (const TDOMElement hole : withHoles.ChildrenIterator("h")) {
+                auto [ring, stopped] = ReadRing(hole);
+                if (ring.size() >= 3)
+                    rings.push_back(std::move(ring));
+                else if (!stopped)
+                    ++FIndexes.SmallHoles;
+            }
+
+        std::vector<std::vector<TVector3>> places(rings.size());
+        for (size_t i = 0; i < rings.size(); ++i)
+            for (const TIndex& vertex : rings[i]) {
+                const bool known = vertex.Coord >= 0 && size_t(vertex.Coord) < FPoints.size();
+                places[i].push_back(known ? FPoints[vertex.Coord] : TVector3());
+            }
+        for (const TRingCorner& corner : BridgeHoles(places))
+            AddVertex(rings[corner.Ring][corner.Corner]);
+        PolygonEnd();
+    }
+
     std::optional<TIndex> ReadVertex(TIntegersParser& integers) const
     {
         TIndex index;
@@ -132,7 +184,8 @@ private:
             const auto value = integers.GetNext();
             if (!value) {
                 if (position > 0 && !integers.Stopped())
-                    integers.Stop("Indexes in <p> suddenly end, in the middle of a vertex");
+                    integers.Stop(
+                        FormatDot("Indexes in <{}> suddenly end, in the middle of a vertex", integers.TagName()));
                 return std::nullopt;
             }
 
@@ -189,6 +242,7 @@ private:
     void PolygonEnd() { AddVertex({}); }
 
     TColladaVertexLayout FLayout;
+    std::span<const TVector3> FPoints;
     TColladaIndexes FIndexes;
 };
 
@@ -203,7 +257,7 @@ std::optional<TColladaPrimitiveKind> TryColladaPrimitiveKind(std::string_view ta
 }
 
 TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind kind,
-                                   const TColladaVertexLayout& layout)
+                                   const TColladaVertexLayout& layout, std::span<const TVector3> points)
 {
     if (layout.IntegerCount <= 0) {
         ColladaWarning("<{}> has no <input> with a valid offset, ignoring its indexes", primitive.TagName());
@@ -212,13 +266,13 @@ TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind 
     }
 
     using enum TColladaPrimitiveKind;
-    TIndexesReader reader(layout);
+    TIndexesReader reader(layout, points);
     switch (kind) {
     case Triangles: reader.ReadFixedSize(primitive, 3); break;
     case Lines: reader.ReadFixedSize(primitive, 2); break;
     case Polylist: reader.ReadPolylist(primitive); break;
     case Polygons:
-    case Linestrips: reader.ReadOutlines(primitive); break;
+    case Linestrips: reader.ReadOutlines(primitive, kind == Polygons); break;
     case Trifans:
     case Tristrips: reader.ReadJoinedTriangles(primitive, kind == Tristrips); break;
     }

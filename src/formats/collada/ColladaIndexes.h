@@ -2,8 +2,10 @@
 
 #include "base/xml/DOMElement.h"
 #include "math/FaceCheck.h"
+#include "math/Vector.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tarn {
@@ -28,13 +30,17 @@ struct TColladaIndexes {
     /// Triangles or segments that the data ends in the middle of, which have too few corners to be one, and are left
     /// out.
     size_t CutShort = 0;
-    /// Polygons with holes, which are not read.
-    size_t WithHoles = 0;
+    /// Polygons with holes (<ph>) that are left out, as they have no outline (<p>).
+    size_t WithoutOutline = 0;
+    /// Holes (<h>) of fewer than three corners, which are left out of their polygons, unless a warning told of their
+    /// bad data.
+    size_t SmallHoles = 0;
 };
 
-/// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>. A face or
-/// line of a fixed number of vertices that its data ends in the middle of is left out.
+/// Reads the <p> children of a primitive; fans and strips become triangles, and a polygon with holes one face that
+/// reaches each hole by a bridge there and back, which the positions `points` of the mesh place. Bad data warns and
+/// ends its <p> or <h>. A face or line of a fixed number of vertices that its data ends in the middle of is left out.
 TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind kind,
-                                   const TColladaVertexLayout& layout);
+                                   const TColladaVertexLayout& layout, std::span<const TVector3> points = {});
 
 } // namespace tarn

@@ -181,9 +181,12 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     if (FBreps > 0)
         ColladaWarning("{} geometr{} given as a boundary representation (<brep>) {} not read", FBreps,
                        FBreps == 1 ? "y" : "ies", FBreps == 1 ? "is" : "are");
-    if (FWithHoles > 0)
-        ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
-                       FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
+    if (FWithoutOutline > 0)
+        ColladaWarning("Left out {} polygon{} with holes (<ph>) that {} no outline (<p>)", FWithoutOutline,
+                       FWithoutOutline == 1 ? "" : "s", FWithoutOutline == 1 ? "has" : "have");
+    if (FSmallHoles > 0)
+        ColladaWarning("Left out {} hole{} (<h>) of fewer than three corners", FSmallHoles,
+                       FSmallHoles == 1 ? "" : "s");
 }
 
 void TColladaLibraries::ReadLibrary(TDOMElement library)
@@ -261,7 +264,8 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
     for (const TColladaPrimitive& primitive : primitives) {
         FLeftOutFaces += primitive.LeftOutFaces;
         FLeftOutLines += primitive.LeftOutLines;
-        FWithHoles += primitive.WithHoles;
+        FWithoutOutline += primitive.WithoutOutline;
+        FSmallHoles += primitive.SmallHoles;
     }
     FGeometries.Add(id, std::move(primitives));
 }

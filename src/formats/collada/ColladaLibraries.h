@@ -126,7 +126,8 @@ private:
     /// Over all the geometries, which are told of together.
     TFaceCheck FLeftOutFaces;
     TFaceCheck FLeftOutLines;
-    size_t FWithHoles = 0;
+    size_t FWithoutOutline = 0;
+    size_t FSmallHoles = 0;
     size_t FMorphs = 0;
     /// Effects add to it as they make materials, also those of the materials that set their parameters.
     mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
