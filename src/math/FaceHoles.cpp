@@ -84,6 +84,11 @@ public:
             const std::vector<TPlanePoint>& points = FRings[ring];
             if (points.empty())
                 continue;
+            // One that reaches out of the outline would be drawn where the outline is not, and cut it wrongly.
+            if (!std::ranges::all_of(points, [&](const TPlanePoint& point) { return WithinOutline(point); })) {
+                ++FOutside;
+                continue;
+            }
             const auto farthest =
                 std::ranges::max_element(points, [](const TPlanePoint& a, const TPlanePoint& b) { return a.U < b.U; });
             holes.push_back({ring, uint32_t(farthest - points.begin()), TwiceArea(points) > 0});
@@ -108,7 +113,26 @@ public:
         return std::move(FFace);
     }
 
+    size_t Outside() const { return FOutside; }
+
 private:
+    /// Whether `point` is within the outline or on its edge.
+    bool WithinOutline(const TPlanePoint& point) const
+    {
+        const std::vector<TPlanePoint>& outline = FRings[0];
+        bool within = false;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const TPlanePoint& a = outline[i];
+            const TPlanePoint& b = outline[(i + 1) % outline.size()];
+            if (Cross(b - a, point - a) == 0 && std::min(a.U, b.U) <= point.U && point.U <= std::max(a.U, b.U) &&
+                std::min(a.V, b.V) <= point.V && point.V <= std::max(a.V, b.V))
+                return true;
+            if ((a.V > point.V) != (b.V > point.V) && point.U < a.U + (point.V - a.V) / (b.V - a.V) * (b.U - a.U))
+                within = !within;
+        }
+        return within;
+    }
+
     TPlanePoint At(size_t i) const
     {
         const TRingCorner& corner = FFace[i % FFace.size()];
@@ -134,6 +158,18 @@ private:
                 edge = i;
             }
         }
+        // A corner that lies on the ray before the edge is met first: the ray passes the ends of edges that lie
+        // along it, or that reach it from one side only, such as those of a hole joined before whose side is in line.
+        std::optional<size_t> onRay;
+        for (size_t i = 0; i < FFace.size(); ++i) {
+            const TPlanePoint corner = At(i);
+            if (corner.V == from.V && corner.U >= from.U && corner.U < hitU) {
+                hitU = corner.U;
+                onRay = i;
+            }
+        }
+        if (onRay)
+            return Seeing(*onRay, from);
         if (!edge)
             return Seeing(Nearest(from), from);
 
@@ -214,15 +250,19 @@ private:
 
     std::vector<std::vector<TPlanePoint>> FRings;
     std::vector<TRingCorner> FFace;
+    size_t FOutside = 0;
 };
 
 } // namespace
 
-std::vector<TRingCorner> BridgeHoles(std::span<const std::vector<TVector3>> rings)
+TBridgedFace BridgeHoles(std::span<const std::vector<TVector3>> rings)
 {
     if (rings.empty() || rings[0].empty())
         return {};
-    return TBridger(rings).Join();
+    TBridger bridger(rings);
+    TBridgedFace face{bridger.Join()};
+    face.HolesOutside = bridger.Outside();
+    return face;
 }
 
 } // namespace tarn

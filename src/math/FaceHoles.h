@@ -20,8 +20,12 @@ struct TRingCorner {
 /// each hole is joined to what is already joined by a bridge that the face walks there and back, and is walked the
 /// other way round than the outline, so that a triangulator that cuts faces which touch themselves leaves the holes
 /// open. The bridges run from the corner of each hole farthest along one axis of the face's plane, the farthest hole
-/// first, to a corner that it sees. The corners at either end of a bridge are given twice; a hole that is not within
-/// the outline is still joined, by its nearest corner.
-std::vector<TRingCorner> BridgeHoles(std::span<const std::vector<TVector3>> rings);
+/// first, to a corner that it sees. The corners at either end of a bridge are given twice. A hole that reaches out of
+/// the outline is left out, and counted.
+struct TBridgedFace {
+    std::vector<TRingCorner> Corners;
+    size_t HolesOutside = 0;
+};
+TBridgedFace BridgeHoles(std::span<const std::vector<TVector3>> rings);
 
 } // namespace tarn

@@ -403,6 +403,13 @@ TEST(Collada, TheBridgeToAHoleGoesToACornerOfTheOutlineThatItSees)
          {{3, 3}, {3, 7}, {9, 9.5}, {6.9, 5.1}, {1, 5}},
          {0, 0, 1, 1, 1},
          92},
+        // Three holes in a row, each from its corner at the top right: the ray from each runs along the tops of those
+        // joined before it, and reaches the nearest of their corners.
+        {"0 0 0 10 0 0 10 10 0 0 10 0 2 5 0 1 5 0 1 4 0 2 4 0 4 5 0 3 5 0 3 4 0 4 4 0 6 5 0 5 5 0 5 4 0 6 4 0",
+         "<p>0 1 2 3</p><h>4 5 6 7</h><h>8 9 10 11</h><h>12 13 14 15</h>",
+         {{1.5, 4.5}, {3.5, 4.5}, {5.5, 4.5}, {5, 5.5}, {8, 4.5}},
+         {0, 0, 0, 1, 1},
+         97},
     };
     for (const TCase& shape : cases) {
         const int count = int(std::count(shape.Points.begin(), shape.Points.end(), ' ') + 1);
@@ -417,8 +424,8 @@ TEST(Collada, TheBridgeToAHoleGoesToACornerOfTheOutlineThatItSees)
 
 TEST(Collada, AMalformedPolygonWithHolesIsSaidOnceAndTheRestRead)
 {
-    const std::string square =
-        Source("p", "24", "0 0 0 4 0 0 4 4 0 0 4 0 1 1 0 3 1 0 3 3 0 1 3 0", "count='8' stride='3'", Xyz);
+    const std::string square = Source("p", "33", "0 0 0 4 0 0 4 4 0 0 4 0 1 1 0 3 1 0 3 3 0 1 3 0 5 1 0 6 1 0 5 2 0",
+                                      "count='11' stride='3'", Xyz);
     const std::tuple<std::string, TIndexes, std::vector<Matcher<std::string>>> cases[] = {
         {"<ph><h>4 5 6</h></ph><ph/>",
          {},
@@ -427,6 +434,10 @@ TEST(Collada, AMalformedPolygonWithHolesIsSaidOnceAndTheRestRead)
          {0, 1, 2, 3, -1},
          {"Collada: Left out 2 holes (<h>) of fewer than three corners"}},
         {"<ph><p>0 1 2 3</p><h>4 5 x</h></ph>", {0, 1, 2, 3, -1}, {StartsWith("Collada: Invalid integer: ")}},
+        // One hole beside the square, and one that crosses its edge.
+        {"<ph><p>0 1 2 3</p><h>8 9 10</h><h>6 9 10</h></ph>",
+         {0, 1, 2, 3, -1},
+         {"Collada: Left out 2 holes (<h>) that reach out of their outline (<p>)"}},
         // As a <p> of two corners, which has no room for a hole.
         {"<ph><p>0 1</p><h>4 5 6</h></ph>", {0, 1, -1}, {}},
     };

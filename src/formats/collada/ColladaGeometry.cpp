@@ -361,6 +361,7 @@ private:
             lists[Color] = lists.Points;
         result.WithoutOutline = indexes.WithoutOutline;
         result.SmallHoles = indexes.SmallHoles;
+        result.HolesOutside = indexes.HolesOutside;
         // The indexes of items that could not be read name nothing, and take nothing from a face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
         const auto* normal = NodeCast<TNormalNode>(faces->FdNormal.Value());

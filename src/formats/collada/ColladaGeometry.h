@@ -18,9 +18,11 @@ struct TColladaPrimitive {
     /// before their last vertex without a warning of its own.
     TFaceCheck LeftOutFaces;
     TFaceCheck LeftOutLines;
-    /// Polygons with holes that have no outline, and holes of too few corners, which are left out.
+    /// Polygons with holes that have no outline, holes of too few corners and those out of their outline, which are
+    /// left out.
     size_t WithoutOutline = 0;
     size_t SmallHoles = 0;
+    size_t HolesOutside = 0;
     /// The set of the texture coordinates read, if the file numbers it, and the sets of all that the primitive has.
     std::optional<int32_t> TexCoordSet;
     std::vector<int32_t> TexCoordSets;

@@ -172,7 +172,9 @@ private:
                 const bool known = vertex.Coord >= 0 && size_t(vertex.Coord) < FPoints.size();
                 places[i].push_back(known ? FPoints[vertex.Coord] : TVector3());
             }
-        for (const TRingCorner& corner : BridgeHoles(places))
+        const TBridgedFace face = BridgeHoles(places);
+        FIndexes.HolesOutside += face.HolesOutside;
+        for (const TRingCorner& corner : face.Corners)
             AddVertex(rings[corner.Ring][corner.Corner]);
         PolygonEnd();
     }

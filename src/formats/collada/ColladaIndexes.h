@@ -35,6 +35,8 @@ struct TColladaIndexes {
     /// Holes (<h>) of fewer than three corners, which are left out of their polygons, unless a warning told of their
     /// bad data.
     size_t SmallHoles = 0;
+    /// Holes that reach out of their outline, which are left out of their polygons.
+    size_t HolesOutside = 0;
 };
 
 /// Reads the <p> children of a primitive; fans and strips become triangles, and a polygon with holes one face that

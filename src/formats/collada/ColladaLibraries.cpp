@@ -187,6 +187,10 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     if (FSmallHoles > 0)
         ColladaWarning("Left out {} hole{} (<h>) of fewer than three corners", FSmallHoles,
                        FSmallHoles == 1 ? "" : "s");
+    if (FHolesOutside > 0)
+        ColladaWarning("Left out {} hole{} (<h>) that {} out of {} outline (<p>)", FHolesOutside,
+                       FHolesOutside == 1 ? "" : "s", FHolesOutside == 1 ? "reaches" : "reach",
+                       FHolesOutside == 1 ? "its" : "their");
 }
 
 void TColladaLibraries::ReadLibrary(TDOMElement library)
@@ -266,6 +270,7 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
         FLeftOutLines += primitive.LeftOutLines;
         FWithoutOutline += primitive.WithoutOutline;
         FSmallHoles += primitive.SmallHoles;
+        FHolesOutside += primitive.HolesOutside;
     }
     FGeometries.Add(id, std::move(primitives));
 }

@@ -128,6 +128,7 @@ private:
     TFaceCheck FLeftOutLines;
     size_t FWithoutOutline = 0;
     size_t FSmallHoles = 0;
+    size_t FHolesOutside = 0;
     size_t FMorphs = 0;
     /// Effects add to it as they make materials, also those of the materials that set their parameters.
     mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
