@@ -145,10 +145,19 @@ private:
     /// meets, or a corner nearer the ray that stands before that one and may hide it.
     size_t BridgeEnd(const TPlanePoint& from) const
     {
+        // Besides the edges that cross the ray, a corner that lies on it is met: the ray passes the ends of edges
+        // that lie along it, or that reach it from one side only, such as those of a hole joined before whose side is
+        // in line.
         std::optional<size_t> edge;
+        std::optional<size_t> onRay;
         double hitU = std::numeric_limits<double>::infinity();
+        double cornerU = hitU;
         for (size_t i = 0; i < FFace.size(); ++i) {
             const TPlanePoint a = At(i);
+            if (a.V == from.V && a.U >= from.U && a.U < cornerU) {
+                cornerU = a.U;
+                onRay = i;
+            }
             const TPlanePoint b = At(i + 1);
             if ((a.V > from.V) == (b.V > from.V))
                 continue;
@@ -158,16 +167,8 @@ private:
                 edge = i;
             }
         }
-        // A corner that lies on the ray before the edge is met first: the ray passes the ends of edges that lie
-        // along it, or that reach it from one side only, such as those of a hole joined before whose side is in line.
-        std::optional<size_t> onRay;
-        for (size_t i = 0; i < FFace.size(); ++i) {
-            const TPlanePoint corner = At(i);
-            if (corner.V == from.V && corner.U >= from.U && corner.U < hitU) {
-                hitU = corner.U;
-                onRay = i;
-            }
-        }
+        if (onRay && cornerU >= hitU)
+            onRay.reset();
         if (onRay)
             return Seeing(*onRay, from);
         if (!edge)
