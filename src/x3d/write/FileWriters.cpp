@@ -8,10 +8,9 @@
 #include "x3d/load/ModelOptions.h"
 #include "x3d/write/BodyItems.h"
 #include "x3d/write/FileComponents.h"
-#include "x3d/write/HalfWayHighlights.h"
 #include "x3d/write/RestPose.h"
+#include "x3d/write/StandardForms.h"
 #include "x3d/write/StatementWriters.h"
-#include "x3d/write/StepKeys.h"
 #include "x3d/write/TexturedMaterials.h"
 #include "x3d/write/WriterNames.h"
 
@@ -161,8 +160,9 @@ void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions
         header = MakeNode<TX3DRootNode>();
 
     const TRestPoseGuard atRest(node);
-    const TStepKeysGuard heldSteps(node);
-    const THalfWayHighlightsGuard halfWayHighlights(node);
+    TUndoList standardForms;
+    HoldStepKeys(node, standardForms);
+    HoldHalfWayHighlights(node, standardForms);
     TX3DVersion version = header->ForceVersion.value_or(DefaultX3DVersion);
     const TX3DVersion read = readVersion.value_or(version);
     TTexturedMaterialsGuard texturedMaterials(node, read, version);

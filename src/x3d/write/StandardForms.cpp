@@ -1,9 +1,10 @@
-#include "x3d/write/StepKeys.h"
+#include "x3d/write/StandardForms.h"
 
 #include "x3d/Version.h"
 #include "x3d/fields/VisitField.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/interpolation/AbstractCommonInterpolatorNode.h"
+#include "x3d/nodes/shape/Materials.h"
 
 #include <unordered_set>
 
@@ -47,19 +48,30 @@ bool HoldEachValue(std::vector<float>& keys, std::vector<TItem>& values)
     return true;
 }
 
-} // namespace
-
-TStepKeysGuard::TStepKeysGuard(TX3DNode& root)
+/// Calls `change` once for each node of `root`, however many places the graph holds it in, unless the engine's
+/// extensions are written, which say all that these forms stand for.
+template <class F>
+void ChangeEachNodeForStandardX3D(TX3DNode& root, F&& change)
 {
     if (X3DExtensions)
         return;
-
     std::unordered_set<const TX3DNode*> done;
     SearchNodes(root, [&](TX3DNode& node) {
+        if (done.insert(&node).second)
+            change(node);
+        return false;
+    });
+}
+
+} // namespace
+
+void HoldStepKeys(TX3DNode& root, TUndoList& undo)
+{
+    ChangeEachNodeForStandardX3D(root, [&](TX3DNode& node) {
         auto* interpolator = NodeCast<TAbstractCommonInterpolatorNode>(&node);
         TX3DField* keyValue = interpolator ? interpolator->FindField("keyValue") : nullptr;
-        if (!keyValue || interpolator->Interpolation() != TInterpolation::inStep || !done.insert(&node).second)
-            return false;
+        if (!keyValue || interpolator->Interpolation() != TInterpolation::inStep)
+            return;
 
         VisitField(*keyValue, [&]<class TField>(TField& values) {
             if constexpr (EditableList<TField>) {
@@ -69,14 +81,26 @@ TStepKeysGuard::TStepKeysGuard(TX3DNode& root)
                     return;
                 auto steppedKeys = std::exchange(interpolator->FdKey.EditItems(), std::move(keys));
                 auto steppedValues = std::exchange(values.EditItems(), std::move(items));
-                FUndo.Add([interpolator, &values, steppedKeys = std::move(steppedKeys),
-                           steppedValues = std::move(steppedValues)]() mutable {
+                undo.Add([interpolator, &values, steppedKeys = std::move(steppedKeys),
+                          steppedValues = std::move(steppedValues)]() mutable {
                     interpolator->FdKey.EditItems() = std::move(steppedKeys);
                     values.EditItems() = std::move(steppedValues);
                 });
             }
         });
-        return false;
+    });
+}
+
+void HoldHalfWayHighlights(TX3DNode& root, TUndoList& undo)
+{
+    ChangeEachNodeForStandardX3D(root, [&](TX3DNode& node) {
+        auto* material = NodeCast<TMaterialNode>(&node);
+        if (!material || !material->ReflectedHighlight() || material->FdShininess.ValueFromIsClause())
+            return;
+        const float shininess = material->Shininess();
+        material->FdShininess.SetValue(
+            static_cast<const TPhongMaterialInfo&>(material->MaterialInfo()).HalfWayShininessExp() / 128);
+        undo.Add([material, shininess] { material->FdShininess.SetValue(shininess); });
     });
 }
 
